@@ -1,0 +1,10 @@
+#include "engine/Engine.h"
+
+namespace wp {
+
+EngineServices& Engine() {
+  static EngineServices services;
+  return services;
+}
+
+}  // namespace wp
