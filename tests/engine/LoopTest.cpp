@@ -1,0 +1,204 @@
+#include "engine/Loop.h"
+
+#include "EngineTestUtil.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace wp {
+namespace {
+
+struct Thing : Owned {};
+
+class LoopTest : public ::testing::Test {
+ protected:
+  Loop loop;
+  Thing owner;
+  std::vector<std::string> calls;
+};
+
+TEST_F(LoopTest, AdvanceMovesTheClockByExactlyTheAmountInFrames) {
+  struct Case {
+    double seconds;
+    std::uint64_t frames;
+  };
+  for (Case c : {Case{0.05, 3}, Case{1.0, 60}, Case{0.645, 39}, Case{0.001, 1}, Case{0.0, 0}}) {
+    Loop l;
+    std::vector<double> deltas;
+    l.AddUpdate(owner.Ref(), [&](double dt) { deltas.push_back(dt); });
+    l.Advance(c.seconds);
+    EXPECT_EQ(l.NowTicks(), Loop::ToTicks(c.seconds)) << c.seconds;
+    EXPECT_EQ(l.FrameCount(), c.frames) << c.seconds;
+    double sum = 0;
+    for (double d : deltas) sum += d;
+    EXPECT_NEAR(sum, c.seconds, 1e-12);
+  }
+}
+
+TEST_F(LoopTest, DelayRunsOnTheFirstFrameAtOrAfterItsInstant) {
+  std::optional<double> firedAt;
+  std::uint64_t firedFrame = 0;
+  loop.Delay(owner.Ref(), 0.1, [&] {
+    firedAt = loop.Now();
+    firedFrame = loop.FrameCount();
+  });
+  for (int i = 0; i < 5; ++i) loop.RunFrame();
+  EXPECT_FALSE(firedAt);  // 5 frames = 0.0833 s
+  loop.RunFrame();
+  ASSERT_TRUE(firedAt);
+  EXPECT_EQ(firedFrame, 6u);
+  EXPECT_GE(*firedAt, 0.1);
+
+  // Advancing to the exact instant fires it at that instant.
+  std::optional<double> exact;
+  loop.Delay(owner.Ref(), 0.5, [&] { exact = loop.Now(); });
+  const double start = loop.Now();
+  loop.Advance(0.499);
+  EXPECT_FALSE(exact);
+  loop.Advance(0.001);
+  ASSERT_TRUE(exact);
+  EXPECT_DOUBLE_EQ(*exact - start, 0.5);
+}
+
+TEST_F(LoopTest, DueCallsRunEarliestFirstThenInScheduleOrder) {
+  loop.Delay(owner.Ref(), 0.3, [&] { calls.push_back("c"); });
+  loop.Delay(owner.Ref(), 0.1, [&] { calls.push_back("a"); });
+  loop.Delay(owner.Ref(), 0.3, [&] { calls.push_back("d"); });
+  loop.Delay(owner.Ref(), 0.2, [&] { calls.push_back("b"); });
+  loop.Step(Loop::ToTicks(1.0));
+  EXPECT_EQ(calls, (std::vector<std::string>{"a", "b", "c", "d"}));
+}
+
+TEST_F(LoopTest, WorkAddedDuringAFrameFirstRunsOnTheNextFrame) {
+  loop.Delay(owner.Ref(), 0, [&] {
+    calls.push_back("delay" + std::to_string(loop.FrameCount()));
+    loop.Delay(owner.Ref(), 0, [&] { calls.push_back("inner" + std::to_string(loop.FrameCount())); });
+    loop.AddUpdate(owner.Ref(), [&](double) { calls.push_back("update" + std::to_string(loop.FrameCount())); });
+    loop.Post([&] { calls.push_back("post" + std::to_string(loop.FrameCount())); });
+  });
+  loop.RunFrame();
+  EXPECT_EQ(calls, (std::vector<std::string>{"delay1"}));
+  loop.RunFrame();
+  EXPECT_EQ(calls, (std::vector<std::string>{"delay1", "post2", "inner2", "update2"}));
+}
+
+TEST_F(LoopTest, DeadOwnersWorkIsDropped) {
+  int runs = 0;
+  auto doomed = std::make_unique<Thing>();
+  loop.Delay(doomed->Ref(), 0.1, [&] { ++runs; });
+  loop.AddUpdate(doomed->Ref(), [&](double) { ++runs; });
+  loop.Delay(owner.Ref(), 0.1, [&] { calls.push_back("kept"); });
+  EXPECT_EQ(loop.PendingCount(), 3);
+  doomed.reset();
+  EXPECT_EQ(loop.PendingCount(), 1);
+  loop.Advance(0.2);
+  EXPECT_EQ(runs, 0);
+  EXPECT_EQ(calls, (std::vector<std::string>{"kept"}));
+}
+
+TEST_F(LoopTest, OwnerDestroyedByEarlierCallInSameFrameDropsItsLaterCall) {
+  auto doomed = std::make_unique<Thing>();
+  loop.Delay(owner.Ref(), 0.1, [&] { doomed.reset(); });
+  loop.Delay(doomed->Ref(), 0.1, [&] { calls.push_back("ran on a dead owner"); });
+  loop.Advance(0.1);
+  EXPECT_TRUE(calls.empty());
+}
+
+TEST_F(LoopTest, CancelByHandleAndByOwner) {
+  Thing other;
+  Handle a = loop.Delay(owner.Ref(), 0.1, [&] { calls.push_back("a"); });
+  Handle u = loop.AddUpdate(owner.Ref(), [&](double) { calls.push_back("u"); });
+  loop.Delay(other.Ref(), 0.1, [&] { calls.push_back("other"); });
+  EXPECT_TRUE(loop.IsScheduled(a));
+  EXPECT_TRUE(loop.Cancel(a));
+  EXPECT_FALSE(loop.Cancel(a));  // already cancelled
+  EXPECT_FALSE(loop.IsScheduled(a));
+  EXPECT_EQ(loop.CancelAll(owner.Ref()), 1);  // only the update was left
+  EXPECT_FALSE(loop.IsScheduled(u));
+  loop.Advance(0.2);
+  EXPECT_EQ(calls, (std::vector<std::string>{"other"}));
+  EXPECT_FALSE(loop.Cancel(Handle{}));
+}
+
+TEST_F(LoopTest, CallbacksMayCancelThemselvesAndLaterWork) {
+  Handle self, later;
+  int updates = 0;
+  self = loop.AddUpdate(owner.Ref(), [&](double) {
+    ++updates;
+    loop.Cancel(self);
+    loop.Cancel(later);
+  });
+  later = loop.AddUpdate(owner.Ref(), [&](double) { calls.push_back("later"); });
+  loop.Advance(0.1);
+  EXPECT_EQ(updates, 1);
+  EXPECT_TRUE(calls.empty());
+  EXPECT_EQ(loop.PendingCount(), 0);
+
+  // A delayed call has already ended while it runs: cancelling it from inside is a no-op.
+  Handle d;
+  bool cancelledInside = true;
+  d = loop.Delay(owner.Ref(), 0, [&] { cancelledInside = loop.Cancel(d); });
+  loop.RunFrame();
+  EXPECT_FALSE(cancelledInside);
+}
+
+TEST_F(LoopTest, PostFromAnotherThreadRunsOnTheLoopThread) {
+  std::thread::id ranOn;
+  std::thread worker([&] { loop.Post([&] { ranOn = std::this_thread::get_id(); }); });
+  worker.join();
+  EXPECT_EQ(ranOn, std::thread::id());
+  loop.RunFrame();
+  EXPECT_EQ(ranOn, std::this_thread::get_id());
+}
+
+TEST_F(LoopTest, ThrowingCallbackIsLoggedAndStopsOnlyItself) {
+  test::LogCapture log;
+  int good = 0, bad = 0;
+  loop.AddUpdate(owner.Ref(), [&](double) {
+    ++bad;
+    throw std::runtime_error("boom");
+  });
+  loop.AddUpdate(owner.Ref(), [&](double) { ++good; });
+  loop.Delay(owner.Ref(), 0, [] { throw std::runtime_error("late boom"); });
+  loop.Advance(0.05);
+  EXPECT_EQ(bad, 1);
+  EXPECT_EQ(good, 3);
+  EXPECT_TRUE(log.HasError({"per-frame update", "boom"}));
+  EXPECT_TRUE(log.HasError({"delayed call", "late boom"}));
+}
+
+TEST_F(LoopTest, StepInsideAFrameIsRefused) {
+  test::LogCapture log;
+  loop.Delay(owner.Ref(), 0, [&] { loop.Advance(1.0); });
+  loop.RunFrame();
+  EXPECT_EQ(loop.FrameCount(), 1u);
+  EXPECT_EQ(log.Errors(), 1);
+}
+
+TEST_F(LoopTest, CurrentIsTheNewestLiveLoop) {
+  EXPECT_EQ(Loop::Current(), &loop);
+  {
+    auto inner = std::make_unique<Loop>();
+    auto second = std::make_unique<Loop>();
+    EXPECT_EQ(Loop::Current(), second.get());
+    inner.reset();  // out of order
+    EXPECT_EQ(Loop::Current(), second.get());
+  }
+  EXPECT_EQ(Loop::Current(), &loop);
+}
+
+TEST_F(LoopTest, RealTimeMovesWithTheSteadyClock) {
+  Loop real(Loop::Time::Real);
+  std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  real.RunFrame();
+  EXPECT_GT(real.Now(), 0.0);
+  EXPECT_LE(real.Now(), 0.25);
+  EXPECT_EQ(real.DeltaTime(), real.Now());
+}
+
+}  // namespace
+}  // namespace wp
