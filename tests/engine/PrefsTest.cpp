@@ -1,0 +1,406 @@
+#include "engine/Prefs.h"
+
+#include "PlatformTestSupport.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <climits>
+#include <cstring>
+#include <map>
+#include <random>
+
+namespace fs = std::filesystem;
+using wp::Prefs;
+using wp::ptest::LogCapture;
+using wp::ptest::TempDir;
+
+namespace {
+
+class PrefsTest : public ::testing::Test {
+ protected:
+  TempDir dir;
+  std::string path = dir.File("prefs.sqlite");
+};
+
+// A second connection to the same file, as another process would hold it.
+struct RawDb {
+  sqlite3* db = nullptr;
+  explicit RawDb(const std::string& path) {
+    EXPECT_EQ(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr), SQLITE_OK);
+  }
+  ~RawDb() { sqlite3_close_v2(db); }
+  int Exec(const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
+  std::string Scalar(const char* sql) {
+    sqlite3_stmt* s = nullptr;
+    std::string out = "<error>";
+    if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW) {
+      const unsigned char* text = sqlite3_column_text(s, 0);
+      out = text ? reinterpret_cast<const char*>(text) : "";
+    }
+    sqlite3_finalize(s);
+    return out;
+  }
+};
+
+std::vector<fs::path> MovedAsideFiles(const fs::path& folder) {
+  std::vector<fs::path> found;
+  for (const auto& entry : fs::directory_iterator(folder))
+    if (entry.path().filename().string().find(".broken-") != std::string::npos) found.push_back(entry.path());
+  return found;
+}
+
+}  // namespace
+
+// --- reads and types --------------------------------------------------------------------
+
+TEST_F(PrefsTest, MissingKeysAndOtherTypesReadAsTheDefault) {
+  Prefs prefs(path);
+  ASSERT_TRUE(prefs.IsOpen());
+  ASSERT_TRUE(prefs.SetInt("coins", 1500));
+  ASSERT_TRUE(prefs.SetString("name", "Ana"));
+
+  EXPECT_EQ(prefs.GetInt("missing", 7), 7);
+  EXPECT_EQ(prefs.GetString("missing", "x"), "x");
+  EXPECT_FALSE(prefs.HasKey("missing"));
+  EXPECT_EQ(prefs.GetInt("coins", 1), 1500);
+  EXPECT_EQ(prefs.GetString("coins", "def"), "def");  // holds an int
+  EXPECT_EQ(prefs.GetInt("name", 42), 42);             // holds a text
+  EXPECT_TRUE(prefs.HasKey("name"));
+
+  // A later write of the other type replaces the value and its type.
+  ASSERT_TRUE(prefs.SetString("coins", "many"));
+  EXPECT_EQ(prefs.GetInt("coins", -1), -1);
+  EXPECT_EQ(prefs.GetString("coins"), "many");
+}
+
+TEST_F(PrefsTest, SixtyFourBitValuesAreKeptAndClampedForIntReads) {
+  Prefs prefs(path);
+  const std::int64_t big = std::int64_t{1} << 40;
+  ASSERT_TRUE(prefs.SetInt("big", big));
+  ASSERT_TRUE(prefs.SetInt("small", -big));
+  EXPECT_EQ(prefs.GetInt64("big"), big);
+  EXPECT_EQ(prefs.GetInt("big"), INT_MAX);
+  EXPECT_EQ(prefs.GetInt("small"), INT_MIN);
+}
+
+// --- persistence ------------------------------------------------------------------------
+
+TEST_F(PrefsTest, ValuesSurviveReopenExactly) {
+  const std::string injection = "x'); DROP TABLE prefs; --";
+  const std::string with_nul("a\0b", 3);
+  {
+    Prefs prefs(path);
+    ASSERT_TRUE(prefs.SetInt("gamegradenumber", 12));
+    ASSERT_TRUE(prefs.SetInt("negative", -5));
+    ASSERT_TRUE(prefs.SetString("playername", "Conceição ✓"));
+    ASSERT_TRUE(prefs.SetString("empty", ""));
+    ASSERT_TRUE(prefs.SetString(injection, injection));
+    ASSERT_TRUE(prefs.SetString("nul", with_nul));
+    ASSERT_TRUE(prefs.SetInt("gone", 1));
+    ASSERT_TRUE(prefs.DeleteKey("gone"));
+    ASSERT_TRUE(prefs.SetInt("overwritten", 1));
+    ASSERT_TRUE(prefs.SetInt("overwritten", 2));
+  }
+  Prefs prefs(path);
+  EXPECT_EQ(prefs.GetInt("gamegradenumber"), 12);
+  EXPECT_EQ(prefs.GetInt("negative"), -5);
+  EXPECT_EQ(prefs.GetString("playername"), "Conceição ✓");
+  EXPECT_TRUE(prefs.HasKey("empty"));
+  EXPECT_EQ(prefs.GetString("empty", "def"), "");
+  EXPECT_EQ(prefs.GetString(injection), injection);
+  EXPECT_EQ(prefs.GetString("nul"), with_nul);
+  EXPECT_FALSE(prefs.HasKey("gone"));
+  EXPECT_EQ(prefs.GetInt("overwritten"), 2);
+  EXPECT_EQ(prefs.Entries().size(), 7u);
+}
+
+TEST_F(PrefsTest, DeleteAllEmptiesTheFile) {
+  {
+    Prefs prefs(path);
+    ASSERT_TRUE(prefs.SetInt("a", 1));
+    ASSERT_TRUE(prefs.SetString("b", "2"));
+    ASSERT_TRUE(prefs.DeleteAll());
+    EXPECT_FALSE(prefs.HasKey("a"));
+    EXPECT_TRUE(prefs.SetInt("c", 3));
+  }
+  Prefs prefs(path);
+  ASSERT_EQ(prefs.Entries().size(), 1u);
+  EXPECT_EQ(prefs.GetInt("c"), 3);
+}
+
+TEST_F(PrefsTest, FileUsesWalAndSaveEmptiesTheLog) {
+  Prefs prefs(path);
+  for (int i = 0; i < 50; ++i) ASSERT_TRUE(prefs.SetInt("k" + std::to_string(i), i));
+  ASSERT_GT(fs::file_size(path + "-wal"), 0u);
+  ASSERT_TRUE(prefs.Save());
+  EXPECT_EQ(fs::file_size(path + "-wal"), 0u);
+
+  RawDb raw(path);
+  EXPECT_EQ(raw.Scalar("PRAGMA journal_mode"), "wal");
+  EXPECT_EQ(raw.Scalar("SELECT count(*) FROM prefs"), "50");
+  EXPECT_EQ(raw.Scalar("SELECT value FROM prefs WHERE key = 'k49'"), "49");
+}
+
+TEST_F(PrefsTest, DumpListsEveryKeyAsJson) {
+  Prefs prefs(path);
+  ASSERT_TRUE(prefs.SetInt("b", 2));
+  ASSERT_TRUE(prefs.SetString("a", "x\"y"));
+  ASSERT_TRUE(prefs.SetString("bad", std::string("\xff", 1)));
+  EXPECT_EQ(prefs.ToJson(), "{\"a\":\"x\\\"y\",\"b\":2,\"bad\":\"\xEF\xBF\xBD\"}");
+  const auto entries = prefs.Entries();
+  ASSERT_EQ(entries.size(), 3u);
+  EXPECT_EQ(entries[0].key, "a");
+  EXPECT_EQ(std::get<std::int64_t>(entries[1].value), 2);
+}
+
+// --- damaged files ----------------------------------------------------------------------
+
+namespace {
+
+struct DamageCase {
+  const char* name;
+  void (*make)(const std::string& path);
+};
+
+void MakeGarbage(const std::string& path) { wp::ptest::WriteFile(path, std::string(3000, 'Z')); }
+
+void MakeForeignSchema(const std::string& path) {
+  RawDb raw(path);
+  raw.Exec("CREATE TABLE prefs(id INTEGER PRIMARY KEY, other TEXT)");
+}
+
+void MakeBrokenPages(const std::string& path) {
+  {
+    RawDb raw(path);
+    raw.Exec("PRAGMA journal_mode=DELETE");
+    raw.Exec("CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value ANY NOT NULL) STRICT, WITHOUT ROWID");
+    raw.Exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
+             "INSERT INTO prefs SELECT 'key' || i, printf('%.100c', 'v') FROM n");
+  }
+  // Keep the header page, scribble over the b-tree pages behind it.
+  std::string bytes = wp::ptest::ReadFile(path);
+  ASSERT_GT(bytes.size(), 3 * 4096u);
+  for (size_t i = 4096 + 8; i < 3 * 4096; i += 7) bytes[i] = static_cast<char>(i * 31);
+  wp::ptest::WriteFile(path, bytes);
+}
+
+void MakeGarbageWithLog(const std::string& path) {
+  MakeGarbage(path);
+  wp::ptest::WriteFile(path + "-wal", "old log");
+}
+
+}  // namespace
+
+TEST_F(PrefsTest, DamagedFilesAreMovedAsideAndAFreshStoreStarts) {
+  const DamageCase cases[] = {
+      {"not a database", MakeGarbage},
+      {"foreign schema", MakeForeignSchema},
+      {"damaged pages", MakeBrokenPages},
+      {"not a database, with a log", MakeGarbageWithLog},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir folder;
+    const std::string file = folder.File("prefs.sqlite");
+    c.make(file);
+    const std::string original = wp::ptest::ReadFile(file);
+    const bool had_log = fs::exists(file + "-wal");
+
+    LogCapture errors(wp::log::kError);
+    Prefs prefs(file);
+    ASSERT_TRUE(prefs.IsOpen());
+    ASSERT_FALSE(prefs.MovedAsidePath().empty());
+    EXPECT_TRUE(errors.Contains("moved it to")) << (errors.lines().empty() ? "" : errors.lines()[0]);
+    EXPECT_TRUE(wp::ptest::ReadFile(prefs.MovedAsidePath()) == original) << "the moved file was changed";
+    if (had_log) {
+      EXPECT_EQ(wp::ptest::ReadFile(prefs.MovedAsidePath() + "-wal"), "old log");
+    }
+    EXPECT_TRUE(prefs.Entries().empty());
+    EXPECT_TRUE(prefs.SetInt("fresh", 1));
+
+    Prefs reopened(file);
+    EXPECT_TRUE(reopened.MovedAsidePath().empty());
+    EXPECT_EQ(reopened.GetInt("fresh"), 1);
+  }
+}
+
+TEST_F(PrefsTest, AStoreLockedByAnotherProgramIsNeverMovedAside) {
+  {
+    Prefs prefs(path);
+    ASSERT_TRUE(prefs.SetInt("coins", 10));
+  }
+  RawDb holder(path);
+  ASSERT_EQ(holder.Exec("PRAGMA locking_mode=EXCLUSIVE"), SQLITE_OK);
+  ASSERT_EQ(holder.Exec("BEGIN EXCLUSIVE"), SQLITE_OK);
+
+  LogCapture errors(wp::log::kError);
+  Prefs prefs(path);
+  EXPECT_FALSE(prefs.IsOpen());
+  EXPECT_TRUE(prefs.MovedAsidePath().empty());
+  EXPECT_TRUE(MovedAsideFiles(dir.path()).empty());
+  EXPECT_FALSE(errors.lines().empty());
+  EXPECT_FALSE(prefs.SetInt("coins", 11));
+  EXPECT_EQ(prefs.GetInt("coins", -1), -1);
+}
+
+TEST_F(PrefsTest, UnusableFolderGivesAClosedStoreThatRefusesWrites) {
+  wp::ptest::WriteFile(dir.path() / "file", "x");
+  LogCapture errors(wp::log::kError);
+  Prefs prefs((dir.path() / "file" / "prefs.sqlite").string());
+  EXPECT_FALSE(prefs.IsOpen());
+  EXPECT_FALSE(prefs.SetInt("a", 1));
+  EXPECT_FALSE(prefs.SetString("a", "1"));
+  EXPECT_FALSE(prefs.Save());
+  EXPECT_FALSE(prefs.HasKey("a"));
+  EXPECT_FALSE(errors.lines().empty());
+}
+
+// --- failed writes ----------------------------------------------------------------------
+
+TEST_F(PrefsTest, FailedWritesReportFailureAndKeepMemoryAsOnDisk) {
+  Prefs prefs(path);
+  ASSERT_TRUE(prefs.SetInt("coins", 100));
+  ASSERT_TRUE(prefs.SetString("name", "Ana"));
+
+  {
+    // Another connection holding the write lock makes every write fail.
+    RawDb holder(path);
+    ASSERT_EQ(holder.Exec("BEGIN IMMEDIATE"), SQLITE_OK);
+    LogCapture errors(wp::log::kError);
+
+    EXPECT_FALSE(prefs.SetInt("coins", 200));
+    EXPECT_FALSE(prefs.SetString("name", "Bea"));
+    EXPECT_FALSE(prefs.SetInt("new", 1));
+    EXPECT_FALSE(prefs.DeleteKey("coins"));
+    EXPECT_FALSE(prefs.DeleteAll());
+    EXPECT_EQ(errors.lines().size(), 5u);
+
+    EXPECT_EQ(prefs.GetInt("coins"), 100);
+    EXPECT_EQ(prefs.GetString("name"), "Ana");
+    EXPECT_FALSE(prefs.HasKey("new"));
+    ASSERT_EQ(holder.Exec("ROLLBACK"), SQLITE_OK);
+  }
+
+  EXPECT_TRUE(prefs.SetInt("coins", 300));
+  Prefs reopened(dir.File("prefs.sqlite"));
+  EXPECT_EQ(reopened.GetInt("coins"), 300);
+  EXPECT_EQ(reopened.GetString("name"), "Ana");
+  EXPECT_FALSE(reopened.HasKey("new"));
+}
+
+// --- crash safety -----------------------------------------------------------------------
+
+namespace {
+
+// One reported write: kind 0 = int key "r<round>/i<index>", 1 = text key "r<round>/s<index>",
+// 2 = the shared counter "counter".
+struct Report {
+  std::uint32_t kind;
+  std::uint32_t index;
+  std::int64_t value;
+};
+static_assert(sizeof(Report) == 16);
+
+std::string ReportKey(int round, const Report& r) {
+  if (r.kind == 2) return "counter";
+  return "r" + std::to_string(round) + (r.kind == 0 ? "/i" : "/s") + std::to_string(r.index);
+}
+
+[[noreturn]] void WriteUntilKilled(const std::string& path, int round, int fd) {
+  prctl(PR_SET_PDEATHSIG, SIGKILL);
+  wp::log::SetConsole(false);
+  Prefs prefs(path);
+  auto report = [fd](Report r) {
+    if (write(fd, &r, sizeof r) != sizeof r) _exit(3);
+  };
+  for (std::int64_t i = 0;; ++i) {
+    const auto index = static_cast<std::uint32_t>(i % 32);
+    if (prefs.SetInt("r" + std::to_string(round) + "/i" + std::to_string(index), i)) report({0, index, i});
+    if (i % 4 == 0) {
+      const auto text_index = index % 8;
+      if (prefs.SetString("r" + std::to_string(round) + "/s" + std::to_string(text_index), std::to_string(i)))
+        report({1, text_index, i});
+    }
+    const std::int64_t counter = std::int64_t{round} * 1'000'000'000 + i;
+    if (prefs.SetInt("counter", counter)) report({2, 0, counter});
+  }
+}
+
+}  // namespace
+
+TEST_F(PrefsTest, EveryReportedWriteSurvivesSigkillAtRandomMoments) {
+  std::mt19937 rng(20240611);
+  std::uniform_int_distribution<int> delay_ms(1, 40);
+  std::map<std::string, Report> last;  // the newest reported write per key
+  size_t reported = 0;
+
+  for (int round = 0; round < 50; ++round) {
+    int fds[2];
+    ASSERT_EQ(pipe2(fds, O_CLOEXEC), 0);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      close(fds[0]);
+      WriteUntilKilled(path, round, fds[1]);
+    }
+    close(fds[1]);
+
+    std::string bytes;
+    char buffer[4096];
+    auto read_some = [&](int timeout_ms) {
+      pollfd p{fds[0], POLLIN, 0};
+      if (poll(&p, 1, timeout_ms) <= 0) return false;
+      const ssize_t n = read(fds[0], buffer, sizeof buffer);
+      if (n <= 0) return false;
+      bytes.append(buffer, static_cast<size_t>(n));
+      return true;
+    };
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(delay_ms(rng));
+    while (std::chrono::steady_clock::now() < deadline) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+      read_some(static_cast<int>(std::max<long>(left.count(), 0)));
+    }
+    kill(pid, SIGKILL);
+    while (read_some(1000)) {
+    }
+    close(fds[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped on its own with status " << status;
+    ASSERT_EQ(bytes.size() % sizeof(Report), 0u);
+
+    for (size_t at = 0; at < bytes.size(); at += sizeof(Report)) {
+      Report r;
+      std::memcpy(&r, bytes.data() + at, sizeof r);
+      last[ReportKey(round, r)] = r;
+      ++reported;
+    }
+  }
+  ASSERT_GT(reported, 100u) << "the writers hardly wrote anything; the test proves little";
+  RecordProperty("reported_writes", static_cast<int>(reported));
+
+  Prefs prefs(path);
+  ASSERT_TRUE(prefs.IsOpen());
+  EXPECT_TRUE(prefs.MovedAsidePath().empty());
+  size_t checked = 0;
+  for (const auto& [key, r] : last) {
+    // A later write may have landed unreported just before the kill; never an older one.
+    if (r.kind == 1) {
+      const std::string stored = prefs.GetString(key, "-1");
+      EXPECT_GE(std::stoll(stored), r.value) << key;
+    } else {
+      EXPECT_GE(prefs.GetInt64(key, -1), r.value) << key;
+    }
+    ++checked;
+  }
+  EXPECT_EQ(checked, last.size());
+  RawDb raw(path);
+  EXPECT_EQ(raw.Scalar("PRAGMA integrity_check"), "ok");
+}
