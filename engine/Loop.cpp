@@ -1,5 +1,6 @@
 #include "engine/Loop.h"
 
+#include "engine/Engine.h"
 #include "engine/Log.h"
 
 #include <algorithm>
@@ -46,9 +47,13 @@ Loop::Loop(Time time)
 Loop::~Loop() {
   for (auto& task : tasks_) DestroyTask(*task);
   std::erase(Loops(), this);
+  if (Engine().loop == this) Engine().loop = nullptr;
 }
 
-Loop* Loop::Current() { return Loops().empty() ? nullptr : Loops().back(); }
+Loop* Loop::Current() {
+  if (Engine().loop) return Engine().loop;
+  return Loops().empty() ? nullptr : Loops().back();
+}
 
 Ticks Loop::ToTicks(double seconds) {
   if (std::isnan(seconds)) return 0;

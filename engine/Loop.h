@@ -26,7 +26,7 @@ class Loop {
   Loop(const Loop&) = delete;
   Loop& operator=(const Loop&) = delete;
 
-  // The loop made most recently and still alive (the game runs one); nullptr if none.
+  // The loop in Engine().loop if set, else the loop made most recently and still alive.
   static Loop* Current();
 
   static Ticks ToTicks(double seconds);
