@@ -1,0 +1,56 @@
+#include "quiz/Submission.h"
+
+#include "engine/Log.h"
+#include "frame/EventArgs.h"
+#include "frame/EventListener.h"
+#include "state/AssetController.h"
+
+namespace wp {
+
+std::optional<ButtonInfo> JudgeWord(const std::string& word) {
+  if (word.empty()) return std::nullopt;
+  AssetController* assets = AssetController::Instance();
+  if (!assets) {
+    log::Error("Submission", "A word was submitted before the AssetController exists; ignored.");
+    return std::nullopt;
+  }
+  const auto level = assets->GetCurrentLevelInfo();
+  if (!level) return std::nullopt;
+  const int round = assets->Round();
+  if (round < 0 || static_cast<std::size_t>(round) >= level->QuestionItems.size()) return std::nullopt;
+  const QuestionItem& question = level->QuestionItems[static_cast<std::size_t>(round)];
+
+  ButtonInfo info;
+  int32_t answerIdx = 0;
+  bool isRepeat = false;
+  info.Grade = question.CheckScore(word, answerIdx, isRepeat);
+  info.IsRepeat = isRepeat;
+  info.RepeatIndex = answerIdx;
+  if (info.Grade != 0) {
+    for (const std::string& spelling : question.AllAppend(word)) assets->SetCurrentAnswer(spelling);
+    info.IsCorrcet = true;
+    info.AnswerIdx = answerIdx;
+  }
+  info.Msg = word;
+  info.QuestionId = question.ID;
+  return info;
+}
+
+bool SubmitWord(const std::string& word) {
+  const std::optional<ButtonInfo> info = JudgeWord(word);
+  if (!info) return false;
+  EventListener::Instance().Emit(EnumEvent::Answer, MakeArgs(*info));
+  return true;
+}
+
+VerdictClass ClassOf(const ButtonInfo& info) {
+  if (info.IsCorrcet) return VerdictClass::Found;
+  return info.IsRepeat ? VerdictClass::Repeat : VerdictClass::Wrong;
+}
+
+int RoundPoints(const ButtonInfo& info, int round) {
+  if (!info.IsCorrcet) return 0;
+  return round == 2 ? 2 * info.Grade : info.Grade;
+}
+
+}  // namespace wp

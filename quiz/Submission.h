@@ -1,0 +1,29 @@
+#pragma once
+// Judging a submitted word against the round in play, and what a verdict means to the round.
+#include "frame/ButtonInfo.h"
+
+#include <optional>
+#include <string>
+
+namespace wp {
+
+// --- judging
+// The verdict on a typed or suggested word, with the remembered lists updated (the answer marked
+// as scored, its spellings stored as found and recorded). Nothing at all happens, and nullopt
+// comes back, for an empty word, with no current level, or when Round is not a question of the
+// level. Does not broadcast: the caller emits EnumEvent::Answer with the record (SubmitWord does).
+std::optional<ButtonInfo> JudgeWord(const std::string& word);
+// JudgeWord, then emits EnumEvent::Answer with the verdict. False when nothing happened.
+bool SubmitWord(const std::string& word);
+
+// --- verdict classes
+enum class VerdictClass {
+  Found,   // IsCorrcet: CorrectNum + 1 and the points go to the round
+  Repeat,  // names an answer already scored: no point, no strike, its row is highlighted
+  Wrong,   // names nothing (or an answer worth 0): a strike
+};
+VerdictClass ClassOf(const ButtonInfo& info);
+// Points a found verdict adds to round `round` (0-based): Grade, doubled in round 2; 0 otherwise.
+int RoundPoints(const ButtonInfo& info, int round);
+
+}  // namespace wp
