@@ -1,0 +1,218 @@
+#pragma once
+// The game-state object kept across scenes: every persistent player value as a property, read
+// from and written to the store (Engine().prefs) on each access, never cached; the currencies;
+// the remembered answer lists of the round; the loaded content.
+//
+// One instance at a time, owned by the application and reached through Instance(). A second
+// object created while one is live does not replace it: it reports IsDuplicate() and its owner
+// destroys it without using it.
+#include "engine/Owner.h"
+#include "locale/LanguageType.h"
+#include "quiz/LevelAsset.h"
+#include "state/AssetType.h"
+#include "state/Clock.h"
+#include "state/GameDefaultAsset.h"
+#include "state/StoreKeys.h"
+
+#include <nlohmann/json.hpp>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace wp {
+
+class SessionTally;
+class WordSuggester;
+
+class AssetController : public Owned {
+ public:
+  AssetController();
+  ~AssetController() override;
+  AssetController(const AssetController&) = delete;
+  AssetController& operator=(const AssetController&) = delete;
+
+  // The live instance, or null when none exists.
+  static AssetController* Instance();
+  // True when another instance was live when this one was created: destroy this one unused.
+  bool IsDuplicate() const { return m_duplicate; }
+
+  // --- language and keys
+  // The current content language (English while no localization is running).
+  LanguageType CurrentLanguageType() const;
+  // The Language-form key prefix: "" for English, else the LanguageType name.
+  std::string LanguageTypeKeyLogo() const;
+  // The Language-form key for `key` under the current language.
+  std::string GetKeyWithCountryType(std::string_view key) const;
+  // The key actually used for a table key under the current language.
+  std::string KeyOf(const StoreKey& key) const { return ScopedKey(key, CurrentLanguageType()); }
+
+  // --- clock
+  DateTime Today() const { return Clock::Today(); }
+  DateTime Now() const { return Clock::Now(); }
+
+  // --- progress (per language; setters return false when the store refused the write)
+  // Current level number, 1-based.
+  int GameGradeNumber() const;
+  bool SetGameGradeNumber(int value);
+  // Number of levels in the loaded package (0 when none is loaded).
+  int GameMaxGradeNumber() const;
+  // The level to play now: the first with GradeNumber == GameGradeNumber, or null when the grade
+  // is beyond the package or absent from it. Shares ownership of the package it comes from.
+  std::shared_ptr<const CommonLevelInfo> GetCurrentLevelInfo() const;
+  int TotalPassNum() const;
+  bool SetTotalPassNum(int value);
+  int TotalStar() const;
+  bool SetTotalStar(int value);
+
+  // --- balances (per language). Every successful write emits EnumEvent::Prop.
+  int MoneyCoin() const;
+  bool SetMoneyCoin(int value);
+  int GemCoin() const;
+  bool SetGemCoin(int value);
+
+  // --- round state (per language)
+  int Round() const;
+  bool SetRound(int value);
+  int ErrorNum() const;
+  bool SetErrorNum(int value);
+  int CorrectNum() const;
+  bool SetCorrectNum(int value);
+  int RoundFirst() const;
+  bool SetRoundFirst(int value);
+  int RoundSecond() const;
+  bool SetRoundSecond(int value);
+  int RoundThird() const;
+  bool SetRoundThird(int value);
+
+  // --- remembered lists of the round and the level
+  // "cl_cur_score": positions of the answers that scored, "3,0".
+  std::string GetCurrentScores() const;
+  bool SetCurrentScores(int position);
+  bool ResetCurrentScores();
+  // True if the position is in the list; a stored part that is not a number is skipped.
+  bool CheckCurrentScore(int position) const;
+  // "cl_cur_answer": spellings found in the round.
+  std::string GetCurrentAnswer() const;
+  bool SetCurrentAnswer(const std::string& spelling);
+  bool ResetCurrentAnswer();
+  // True if `word` (already upper-cased) equals the upper-cased form of a found spelling.
+  bool CheckIsAnswer(const std::string& word) const;
+  // "GameRecordCurrentAnswer": every spelling matched in the level, each after a ",".
+  std::string GameRecordCurrentAnswer() const;
+  bool SetGameRecordCurrentAnswer(const std::string& value);
+  // Appends ",spelling" unless an upper-cased part already equals it.
+  bool SetRecordAnswer(const std::string& spelling);
+  // The record split at ","; the first part of a non-empty record is "".
+  std::vector<std::string> GetRecordAnswer() const;
+
+  // --- player (per language)
+  int GameSettlementCount() const;
+  bool SetGameSettlementCount(int value);  // flushed
+  // True exactly the first time it is asked for `grade` in this language; marks the level.
+  bool ThisGradeIsShowRate(int grade);
+  // The stored name; on first use the localized "PlyerName" ("???" without one), stored once a
+  // text table is in place.
+  std::string PlayerName();
+  bool SetPlayerName(const std::string& name);
+  int PlayerPhoto() const;
+  bool SetPlayerPhoto(int index);
+  // False if already shown or GameGradeNumber < 2; otherwise marks it and returns true.
+  bool IsShowPlayerNamePopup();
+
+  // --- application-wide
+  int GameIsPlayVideo() const;
+  bool SetGameIsPlayVideo(int value);
+  // True when the gift was not taken today. Setting true stores Today; false does nothing.
+  bool ShowDailyGiftPanel() const;
+  bool SetShowDailyGiftPanel(bool taken);
+  int LoginRewardDayCount() const;
+  bool SetLoginRewardDayCount(int value);
+  // Reads true once stored as 1. Setting true stores 1 (flushed); false does nothing.
+  bool IsReceiveFacebookRewardCoin() const;
+  bool SetIsReceiveFacebookRewardCoin(bool value);
+  int GuideRateGame() const;
+  bool SetGuideRateGame(int value);  // flushed
+  int FirstJoin() const;
+  bool SetFirstJoin(int value);
+  // The first day the game was opened, or nullopt for "never".
+  std::optional<DateTime> FirstDay() const;
+  bool SetFirstDay(DateTime day);  // flushed
+  // False on the first day (stores it on the very first call); true on any later day.
+  bool IsOldPlayer();
+
+  // --- economy constants
+  // The loaded constants; loads "GameDefaultAsset" on first use and keeps built-in defaults when
+  // that fails. Never null.
+  std::shared_ptr<const GameDefaultAsset> GetGameDefaultAsset();
+  // The video prices of the loaded constants, 0 while none are loaded.
+  int VideoGetCoin() const;
+  int VideoGetGem() const;
+
+  // --- currencies
+  // Adds to a balance (coins, gems) and reports it; other ids only reach the session tally.
+  void AddPropCountEvent(AssetType type, int count, const std::string& reason);
+  void AddPropCountEvent(int type, int count, const std::string& reason);
+  // Spends from a balance; false (nothing changed or reported) when the balance is too small
+  // or the id is not a currency.
+  bool MinusPropCountEvent(AssetType type, int count, const std::string& reason);
+  bool MinusPropCountEvent(int type, int count, const std::string& reason);
+  // "Home" while the home screen exists, else "Game" while a play session exists, else "Quiz".
+  std::string SceneName() const;
+
+  // --- screens the state reports to (set by those screens)
+  // The play session's tallies; null when no session exists. A SessionTally clears it itself.
+  void SetPlaySession(SessionTally* session) { m_session = session; }
+  SessionTally* PlaySession() const { return m_session; }
+  // Set by the home screen while it exists.
+  void SetHomeScreenExists(bool exists) { m_homeScreen = exists; }
+  bool HomeScreenExists() const { return m_homeScreen; }
+
+  // --- analytics
+  // Properties attached to every analytics event; reads stored values only.
+  nlohmann::json GetDynamicSuperProperties() const;
+
+  // --- word lists and suggestions (implemented with the suggestion code, AssetControllerWords.cpp)
+  // (Re)loads the word lists of the current language.
+  void LoadAllWords();
+  // The suggested word for the typed text, or "".
+  std::string GetTheTipsWordEvent(const std::string& input);
+  // The word with accents folded by the current language's table.
+  std::string ChangeWord(const std::string& word);
+
+  // --- content loading (implemented by the content loading code)
+  void NativeCheckVersion();
+  void StartLoadAssetBundleMainfest();
+  void LoadStageAssetDone();
+
+  // --- content in use (filled by the content loading code)
+  std::shared_ptr<const GameDefaultAsset> CurrentGameDefaultAsset;
+  std::shared_ptr<const GameLevelAsset> CurrentGameLevelAsset;
+  bool AssetIsLoaded = false;
+  bool GameIsShowLoading = true;
+  std::string m_remoteVersion;
+  std::vector<std::string> m_remoteResourceItemList;
+
+  // --- set at creation
+  std::vector<AssetType> ChooseNewProps;
+  std::vector<std::string> PlayerSprites;  // avatar sprite names, filled by the scene set-up
+
+ private:
+  int ReadInt(const StoreKey& key, int def) const;
+  bool WriteInt(const StoreKey& key, int value, bool flush = false);
+  std::string ReadText(const StoreKey& key) const;
+  bool WriteText(const StoreKey& key, const std::string& value, bool flush = false);
+  // A stored date; "never" when empty, and (with an error line) when it cannot be parsed.
+  std::optional<DateTime> ReadDate(const StoreKey& key) const;
+  bool WriteBalance(const StoreKey& key, int value);
+  void ReportChange(std::string_view event, std::string_view reason, int amount, int before, int after) const;
+
+  bool m_duplicate = false;
+  SessionTally* m_session = nullptr;
+  bool m_homeScreen = false;
+  std::shared_ptr<WordSuggester> m_words;  // created by LoadAllWords
+};
+
+}  // namespace wp

@@ -1,0 +1,35 @@
+// Analytics of the game state: the currency events and the dynamic properties.
+#include "state/AssetController.h"
+
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/Prefs.h"
+
+namespace wp {
+
+void AssetController::ReportChange(std::string_view event, std::string_view reason, int amount, int before,
+                                   int after) const {
+  nlohmann::json props{{"change_reason", reason},   {"change_scene", SceneName()},
+                       {"change_amount", amount},   {"change_before", before},
+                       {"change_after", after}};
+  log::Debug("AssetController", "{} {}", event, props.dump());
+}
+
+nlohmann::json AssetController::GetDynamicSuperProperties() const {
+  const Prefs* prefs = Engine().prefs;
+  auto counter = [&](const StoreKey& key) { return prefs ? prefs->GetInt(key.literal, 0) : 0; };
+  nlohmann::json props{{"coin_current", MoneyCoin()},
+                       {"life_current", 0},
+                       {"stamp_current", 0},
+                       {"eraser_current", 0},
+                       {"bomb_current", 0},
+                       {"bulb_current", 0},
+                       {"sum_reward_ad_view", counter(StoreKeys::RewardADSDisplayCount)},
+                       {"sum_inter_ad_view", counter(StoreKeys::InterstitialADSDisplayCount)},
+                       {"level_current", GameGradeNumber()}};
+  const LanguageType language = CurrentLanguageType();
+  if (language != LanguageType::English) props["lang_select"] = LanguageTypeName(language);
+  return props;
+}
+
+}  // namespace wp
