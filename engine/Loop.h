@@ -16,7 +16,7 @@
 
 namespace wp {
 
-class Loop {
+class Loop : public Owned {
  public:
   enum class Time { Virtual, Real };
 
