@@ -15,6 +15,11 @@ class Node;
 // Base of every component: knows the node it sits on.
 class Component {
  public:
+  Component() = default;
+  // Copying settings from one component to another keeps each on its own node.
+  Component(const Component&) {}
+  Component& operator=(const Component&) { return *this; }
+
   Node& GetNode() const { return *node_; }
 
  private:
