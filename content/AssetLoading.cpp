@@ -1,0 +1,501 @@
+// AssetController's content loading: the choice of source, loading steps A to E, the manifest
+// load, the version check and the downloads into the cache.
+#include "content/AssetLoading.h"
+
+#include "content/AssetBundle.h"
+#include "content/ResourceController.h"
+#include "engine/Engine.h"
+#include "engine/Http.h"
+#include "engine/Log.h"
+#include "engine/Loop.h"
+#include "engine/Platform.h"
+#include "engine/Resources.h"
+#include "frame/UtilityEncryption.h"
+#include "quiz/LevelAssetJson.h"
+#include "state/AssetController.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <system_error>
+
+namespace wp {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+using Utility::Encryption::Bytes;
+
+constexpr const char* kTag = "AssetController";
+constexpr std::string_view kAbPath = "abres";
+constexpr std::string_view kManifestBundle = "abres";
+constexpr std::string_view kManifestObject = "assetbundlemanifest";
+constexpr std::string_view kDefaultBundle = "gamedefaultasset";
+constexpr std::string_view kDefaultObject = "gamedefaultasset";
+constexpr double kStepWait = 0.1;
+
+// The pipeline's state for the live AssetController.
+struct Pipeline {
+  Observer<AssetController> owner;
+  std::shared_ptr<const AssetBundleManifest> m_abManifest;
+  Handle load;      // the running load (steps A to E)
+  Handle manifest;  // the running manifest load and version check
+  bool updating = false;
+  // One version check and its downloads; callbacks of an older one are ignored.
+  std::uint64_t run = 0;
+  std::map<std::string, std::string> expectedHash;  // file path -> BundleCode of its package
+  std::set<std::string> manifestFiles;              // the manifest package's files: installed last
+  std::map<std::string, std::string> heldBack;      // verified manifest files waiting for the rest
+  int failed = 0;
+};
+
+Pipeline& State() {
+  static Pipeline pipeline;
+  return pipeline;
+}
+
+// The state, reset when it belonged to another (earlier) controller.
+Pipeline& StateFor(AssetController& controller) {
+  Pipeline& s = State();
+  if (s.owner.Get() != &controller) {
+    s = Pipeline{};
+    s.owner = &controller;
+  }
+  return s;
+}
+
+bool IsFile(const std::string& path) {
+  std::error_code ec;
+  return !path.empty() && fs::is_regular_file(path, ec);
+}
+
+// --- taking objects out of package files ------------------------------------------------
+
+std::shared_ptr<const GameDefaultAsset> ToDefaults(const json& object) {
+  std::optional<GameDefaultAsset> asset = ParseGameDefaultAsset(object.dump(), kTag);
+  return asset ? std::make_shared<const GameDefaultAsset>(std::move(*asset)) : nullptr;
+}
+
+std::shared_ptr<const GameLevelAsset> ToLevels(const json& object) {
+  std::optional<GameLevelAsset> asset = ParseGameLevelAsset(object, kTag);
+  return asset ? std::make_shared<const GameLevelAsset>(std::move(*asset)) : nullptr;
+}
+
+std::shared_ptr<const AssetBundleManifest> ToManifest(const json& object) {
+  std::optional<AssetBundleManifest> asset = ParseAssetBundleManifest(object, kTag);
+  return asset ? std::make_shared<const AssetBundleManifest>(std::move(*asset)) : nullptr;
+}
+
+// Opens the package file at `path`, takes the named object out and closes the package. Null
+// (with an error line) when the file is missing, damaged or lacks the object. An object taken
+// from the same unchanged file before, and not yet released, is reused.
+template <class T, class Convert>
+std::shared_ptr<const T> TakeObject(const std::string& path, std::string_view objectName, Convert convert) {
+  ResourceController& resources = ResourceController::Instance();
+  if (auto kept = resources.FindLoadedAsset(path, objectName)) return std::static_pointer_cast<const T>(kept);
+  std::optional<Bytes> container = Utility::Encryption::ReadFileBytes(path);
+  if (!container) {
+    log::Error(kTag, "Package {} is missing or unreadable", path);
+    return nullptr;
+  }
+  std::optional<AssetBundle> bundle = AssetBundle::LoadFromContainer(*container, kTag);
+  if (!bundle) {
+    log::Error(kTag, "Package {} is damaged", path);
+    return nullptr;
+  }
+  const json* object = bundle->LoadAsset(objectName);
+  if (!object) {
+    log::Error(kTag, "Package {} holds no object named {}", path, objectName);
+    return nullptr;
+  }
+  std::shared_ptr<const T> result = convert(*object);
+  bundle->Unload();
+  if (!result) {
+    log::Error(kTag, "Object {} of package {} cannot be read", objectName, path);
+    return nullptr;
+  }
+  resources.AddLoadedAsset(path, objectName, result);
+  return result;
+}
+
+// --- steps A to E -----------------------------------------------------------------------
+
+Routine LoadContent(AssetController& controller, bool fromCache) {
+  ResourceController& resources = ResourceController::Instance();
+  const std::string stage = std::string(LanguageTypeName(controller.CurrentLanguageType())) + "GameStage";
+  std::shared_ptr<const GameDefaultAsset> defaults;
+  std::shared_ptr<const GameLevelAsset> levels;
+
+  if (fromCache) {  // A
+    const std::string path = resources.GetAssetsBundlePath(kDefaultBundle, kAbPath);
+    if (IsFile(path)) {
+      log::Info(kTag, "LazyLoadGameAsset GetAssetsBundlePath abPath is {}", path);
+      co_await Wait(kStepWait);
+      defaults = TakeObject<GameDefaultAsset>(path, kDefaultObject, ToDefaults);
+    }
+  }
+  if (!defaults) {  // B
+    const std::string path = resources.GetStreamAssetsBundlePath(kDefaultBundle, kAbPath);
+    co_await Wait(kStepWait);
+    defaults = TakeObject<GameDefaultAsset>(path, kDefaultObject, ToDefaults);
+  }
+  // The level package has its own fallback: a cache holding only a newer level package (the
+  // usual update) must still be used when it holds no economy package.
+  if (fromCache) {  // C
+    const std::string path = resources.GetAssetsBundlePath(stage, kAbPath);
+    if (IsFile(path)) {
+      log::Info(kTag, "LazyLoadStageAsset GetAssetsBundlePath abPath is {}", path);
+      co_await Wait(kStepWait);
+      levels = TakeObject<GameLevelAsset>(path, stage, ToLevels);
+    }
+  }
+  if (!levels) {  // D
+    const std::string path = resources.GetStreamAssetsBundlePath(stage, kAbPath);
+    co_await Wait(kStepWait);
+    levels = TakeObject<GameLevelAsset>(path, stage, ToLevels);
+  }
+  controller.CurrentGameDefaultAsset = std::move(defaults);
+  controller.CurrentGameLevelAsset = std::move(levels);
+  State().load = Handle{};
+  controller.LoadStageAssetDone();  // E
+}
+
+// Starts a load, replacing one still running (it may be for another language).
+void StartLoad(AssetController& controller, bool fromCache) {
+  Pipeline& s = StateFor(controller);
+  Loop* loop = Loop::Current();
+  if (s.load && loop) loop->Cancel(s.load);
+  s.load = Handle{};
+  controller.AssetIsLoaded = false;
+  if (!loop) {
+    log::Error(kTag, "No main loop is running; the content falls back to the shipped resources.");
+    controller.CurrentGameDefaultAsset = nullptr;
+    controller.CurrentGameLevelAsset = nullptr;
+    controller.LoadStageAssetDone();
+    return;
+  }
+  Handle handle = loop->Start(controller.Ref(), LoadContent(controller, fromCache));
+  if (loop->IsScheduled(handle)) s.load = handle;
+}
+
+bool CacheIsNewer() {
+  ResourceController& resources = ResourceController::Instance();
+  const auto native = ResourceController::VersionToNumber(resources.GetNativeVersion());
+  const auto cached = ResourceController::VersionToNumber(resources.CachedVersion());
+  return native && cached && *native < *cached;
+}
+
+// --- web requests inside routines ---------------------------------------------------------
+
+struct PendingGet {
+  bool done = false;
+  HttpResponse response;
+};
+
+std::shared_ptr<PendingGet> StartGet(const std::string& url) {
+  auto pending = std::make_shared<PendingGet>();
+  pending->response.url = url;
+  Http* http = Engine().http;
+  const Platform* platform = Engine().platform;
+  if (!http) {
+    pending->response.error = "no HTTP client is running";
+    pending->done = true;
+  } else if (platform && !platform->IsNetworkReachable()) {
+    pending->response.error = "the network is not reachable";
+    pending->done = true;
+  } else {
+    http->Get(url, [pending](HttpResponse response) {
+      pending->response = std::move(response);
+      pending->done = true;
+    });
+  }
+  return pending;
+}
+
+// --- downloads ----------------------------------------------------------------------------
+
+// Writes bytes to the cache file at `relative` (checked by IsSafeCachePath): to a temporary file
+// first, synced, then renamed over the old one, so the cache never holds a half-written package.
+bool WriteCacheFile(const std::string& relative, std::string_view bytes) {
+  const fs::path target = fs::path(ResourceController::Instance().GetCachedPath()) / relative;
+  std::error_code ec;
+  fs::create_directories(target.parent_path(), ec);
+  if (ec) {
+    log::Error(kTag, "Could not create the cache folder {}: {}", target.parent_path().string(), ec.message());
+    return false;
+  }
+  const fs::path temporary = target.string() + ".download";
+  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    log::Error(kTag, "Could not write {}: {}", temporary.string(), std::strerror(errno));
+    return false;
+  }
+  bool ok = true;
+  for (std::size_t done = 0; ok && done < bytes.size();) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) ok = false;
+    else done += static_cast<std::size_t>(n);
+  }
+  if (ok && ::fsync(fd) != 0) ok = false;
+  if (::close(fd) != 0) ok = false;
+  if (ok) {
+    fs::rename(temporary, target, ec);
+    ok = !ec;
+  }
+  if (!ok) {
+    log::Error(kTag, "Could not write the cache file {}: {}", target.string(),
+               ec ? ec.message() : std::string(std::strerror(errno)));
+    fs::remove(temporary, ec);
+  }
+  return ok;
+}
+
+bool SameHash(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+void FinishDownload(AssetController& controller, const std::string& path);
+
+void OnDownloaded(AssetController& controller, const std::string& path, const HttpResponse& response) {
+  Pipeline& s = State();
+  bool ok = false;
+  if (!response.ok) {
+    log::Error(kTag, "Download of {} failed: {}", path, response.error);
+  } else {
+    const std::string actual = Utility::Encryption::MD5EncryptString(response.body);
+    const auto expected = s.expectedHash.find(path);
+    if (expected == s.expectedHash.end() || !SameHash(actual, expected->second)) {
+      log::Error(kTag, "Download of {} does not match its content hash {} (got {}); nothing is written", path,
+                 expected == s.expectedHash.end() ? std::string("(none)") : expected->second, actual);
+    } else if (s.manifestFiles.count(path)) {
+      s.heldBack[path] = response.body;
+      ok = true;
+    } else {
+      ok = WriteCacheFile(path, response.body);
+    }
+  }
+  if (!ok) ++s.failed;
+  FinishDownload(controller, path);
+}
+
+void FinishDownload(AssetController& controller, const std::string& path) {
+  Pipeline& s = State();
+  auto& list = controller.m_remoteResourceItemList;
+  auto it = std::find(list.begin(), list.end(), path);
+  if (it == list.end()) return;
+  list.erase(it);
+  if (!list.empty()) return;
+
+  if (!controller.m_remoteVersion.empty()) ResourceController::Instance().SetCachedVersion(controller.m_remoteVersion);
+  // The manifest goes in only when every package it describes did, or it would vouch for
+  // packages the cache does not hold and hide them from the next update.
+  if (s.failed == 0) {
+    for (const auto& [file, bytes] : s.heldBack) WriteCacheFile(file, bytes);
+  } else if (!s.heldBack.empty()) {
+    log::Warn(kTag, "{} downloads failed; the cached manifest is kept as it was.", s.failed);
+  }
+  s.heldBack.clear();
+  s.updating = false;
+  StartLoad(controller, true);  // A
+}
+
+void StartDownload(AssetController& controller, const std::string& path) {
+  Pipeline& s = State();
+  ResourceController& resources = ResourceController::Instance();
+  if (!resources.IsSafeCachePath(path)) {
+    ++s.failed;
+    FinishDownload(controller, path);
+    return;
+  }
+  const std::string url = resources.GetCdnPath(path, false);
+  log::Info(kTag, "LoadRemoteResourceItem remoteItemUrl={}", url);
+  Http* http = Engine().http;
+  const Platform* platform = Engine().platform;
+  if (!http || (platform && !platform->IsNetworkReachable())) {
+    log::Error(kTag, "Download of {} failed: {}", path, http ? "the network is not reachable" : "no HTTP client");
+    ++s.failed;
+    FinishDownload(controller, path);
+    return;
+  }
+  http->Get(url, [ref = controller.Ref(), target = &controller, run = s.run, path](HttpResponse response) {
+    if (!ref.Alive() || State().owner.Get() != target || State().run != run) return;
+    OnDownloaded(*target, path, response);
+  });
+}
+
+// --- version check ------------------------------------------------------------------------
+
+// Fills m_remoteResourceItemList (and the expected hashes) from the server's list.
+void BuildDownloadList(AssetController& controller, const ResourceConfig& remote) {
+  Pipeline& s = State();
+  auto& list = controller.m_remoteResourceItemList;
+  auto add = [&](const ResourceItem& item) {
+    for (const std::string& file : item.FileList) {
+      if (std::find(list.begin(), list.end(), file) != list.end()) continue;
+      list.push_back(file);
+      s.expectedHash.emplace(file, item.BundleCode);
+    }
+  };
+  const auto& items = remote.ResourceItemList;
+  if (items.empty()) return;
+  if (s.m_abManifest) {
+    int count = 0;
+    for (std::size_t i = 0; i + 1 < items.size(); ++i) {
+      const std::optional<std::string> hash = s.m_abManifest->GetAssetBundleHash(items[i].BundleName);
+      if (hash && *hash == items[i].BundleCode) continue;
+      add(items[i]);
+      ++count;
+    }
+    if (count >= 1) add(items.back());
+  } else {
+    for (const ResourceItem& item : items) add(item);
+  }
+  for (const std::string& file : items.back().FileList)
+    if (s.expectedHash.count(file)) s.manifestFiles.insert(file);
+}
+
+Routine CheckVersion(AssetController& controller) {
+  Pipeline& s = State();
+  ResourceController& resources = ResourceController::Instance();
+  const std::string abverPath = resources.GetCdnPath("abver.json", false);
+  std::shared_ptr<PendingGet> pending = StartGet(abverPath);
+  log::Info(kTag, "LazyCheckVersion abverPath={}", abverPath);
+  co_await Until([pending] { return pending->done; });
+
+  const auto native = ResourceController::VersionToNumber(resources.GetNativeVersion());
+  const auto cached = ResourceController::VersionToNumber(resources.CachedVersion());
+  const HttpResponse& response = pending->response;
+  s.updating = false;
+  if (!response.ok) {
+    log::Warn(kTag, "Version check failed: {}", response.error);
+    co_return;
+  }
+  const json abver = json::parse(response.body, nullptr, false);
+  if (abver.is_discarded() || !abver.is_object()) {
+    log::Error(kTag, "abver.json is not a JSON object; nothing is downloaded");
+    co_return;
+  }
+  auto version = abver.find("Version");
+  if (version == abver.end() || !version->is_string()) {
+    log::Error(kTag, "abver.json has no Version; nothing is downloaded");
+    co_return;
+  }
+  const std::string remoteVersion = version->get<std::string>();
+  const auto remote = ResourceController::VersionToNumber(remoteVersion);
+  if (!native || !cached || !remote) {
+    log::Error(kTag, "A content version is unusable; nothing is downloaded");
+    co_return;
+  }
+  if (!(*native < *remote && *cached < *remote)) co_return;
+  std::optional<ResourceConfig> items = ParseResourceConfig(abver, kTag);
+  if (!items) {
+    log::Error(kTag, "abver.json has a malformed ResourceItemList; nothing is downloaded");
+    co_return;
+  }
+
+  controller.m_remoteVersion = remoteVersion;
+  controller.m_remoteResourceItemList.clear();
+  ++s.run;
+  s.expectedHash.clear();
+  s.manifestFiles.clear();
+  s.heldBack.clear();
+  s.failed = 0;
+  BuildDownloadList(controller, *items);
+  if (controller.m_remoteResourceItemList.empty()) co_return;
+
+  log::Info(kTag, "Content {} is on the server; downloading {} files", remoteVersion,
+            controller.m_remoteResourceItemList.size());
+  s.updating = true;
+  const std::vector<std::string> paths = controller.m_remoteResourceItemList;
+  for (const std::string& path : paths) StartDownload(controller, path);
+}
+
+Routine LoadManifest(AssetController& controller) {
+  Pipeline& s = State();
+  ResourceController& resources = ResourceController::Instance();
+  const std::string cached = resources.GetAssetsBundlePath(kManifestBundle, kAbPath);
+  if (IsFile(cached)) {
+    log::Info(kTag, "LazyLoadAssetBundleMainfest GetAssetsBundlePath abPath is {}", cached);
+    s.m_abManifest = TakeObject<AssetBundleManifest>(cached, kManifestObject, ToManifest);
+  } else {
+    const std::string shipped = resources.GetStreamAssetsBundlePath(kManifestBundle, kAbPath);
+    co_await NextFrame();  // a local request: the answer comes on a later frame
+    log::Info(kTag, "LazyLoadAssetBundleMainfest GetStreamAssetsBundlePath abPath is {}", shipped);
+    s.m_abManifest = TakeObject<AssetBundleManifest>(shipped, kManifestObject, ToManifest);
+  }
+  co_await CheckVersion(controller);
+  s.manifest = Handle{};
+}
+
+}  // namespace
+
+// ============================================================================ AssetController
+
+void AssetController::NativeCheckVersion() { StartLoad(*this, CacheIsNewer()); }
+
+void AssetController::StartLoadAssetBundleMainfest() {
+  Pipeline& s = StateFor(*this);
+  AssetIsLoaded = false;
+  // A load that ended before the scene started would leave AssetIsLoaded false for good.
+  if (!s.load) StartLoad(*this, CacheIsNewer());
+  if (s.manifest || s.updating) {
+    log::Warn(kTag, "A version check is already running; no second one is started.");
+    return;
+  }
+  Loop* loop = Loop::Current();
+  if (!loop) {
+    log::Error(kTag, "No main loop is running; the content server is not asked for updates.");
+    return;
+  }
+  s.updating = true;
+  Handle handle = loop->Start(Ref(), LoadManifest(*this));
+  if (loop->IsScheduled(handle)) s.manifest = handle;
+}
+
+void AssetController::LoadStageAssetDone() {
+  if (!CurrentGameDefaultAsset) GetGameDefaultAsset();  // the shipped "GameDefaultAsset"
+  if (!CurrentGameLevelAsset) {
+    const std::string name = "Stage/" + std::string(LanguageTypeName(CurrentLanguageType())) + "GameStage";
+    const Resources* resources = Engine().resources;
+    std::optional<std::string> text = resources ? resources->LoadText(name) : std::nullopt;
+    std::optional<GameLevelAsset> levels = text ? ParseGameLevelAsset(*text, kTag) : std::nullopt;
+    if (levels) {
+      CurrentGameLevelAsset = std::make_shared<const GameLevelAsset>(std::move(*levels));
+    } else {
+      log::Error(kTag, "{} is null or load failed; there are no levels to play.", name);
+    }
+  }
+  AssetIsLoaded = true;
+}
+
+// ============================================================================ state for tests
+
+namespace AssetLoading {
+
+std::shared_ptr<const AssetBundleManifest> Manifest() {
+  Pipeline& s = State();
+  return s.owner ? s.m_abManifest : nullptr;
+}
+
+bool IsLoading() {
+  Pipeline& s = State();
+  Loop* loop = Loop::Current();
+  return s.owner && s.load && loop && loop->IsScheduled(s.load);
+}
+
+bool IsUpdating() {
+  Pipeline& s = State();
+  return s.owner && s.updating;
+}
+
+}  // namespace AssetLoading
+}  // namespace wp

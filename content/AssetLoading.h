@@ -1,0 +1,27 @@
+#pragma once
+// The content loading pipeline behind AssetController::NativeCheckVersion,
+// StartLoadAssetBundleMainfest and LoadStageAssetDone (AssetLoading.cpp): loading the economy
+// constants and the current language's levels from the cache or the shipped packages, the
+// manifest load, the version check against the content server and the downloads into the cache.
+// Everything runs as routines and HTTP callbacks on the main loop (Engine().http must be polled
+// each frame by its owner).
+#include "content/ResourceConfig.h"
+
+#include <memory>
+
+namespace wp {
+
+class AssetController;
+
+namespace AssetLoading {
+
+// The manifest in use (the controller's m_abManifest): from the cache, else the shipped one;
+// null when neither could be read.
+std::shared_ptr<const AssetBundleManifest> Manifest();
+// True while a load of the two content objects (steps A to E) is running.
+bool IsLoading();
+// True while the version check or its downloads are running.
+bool IsUpdating();
+
+}  // namespace AssetLoading
+}  // namespace wp
