@@ -1,0 +1,308 @@
+// Language choice and its stored value, text tables, and localized picture names.
+#include "locale/LocalizationController.h"
+
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/Platform.h"
+#include "engine/Prefs.h"
+#include "engine/Resources.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace wp {
+namespace {
+
+constexpr const char* kTables = R"({
+  "ItemList": [
+    { "ItemKey": "EN", "TextList": [ { "TextKey": "Hint", "TextVal": "Hint" },
+                                     { "TextKey": "Round", "TextVal": "Round" } ] },
+    { "ItemKey": "ES", "TextList": [ { "TextKey": "Hint", "TextVal": "Pista" } ] },
+    { "ItemKey": "PT", "TextList": [ { "TextKey": "Hint", "TextVal": "Dica" },
+                                     { "TextKey": "Hint", "TextVal": "second entry" } ] }
+  ]
+})";
+
+class Lines {
+ public:
+  Lines() : saved_(log::MinLevel()) {
+    log::SetMinLevel(log::kDebug);
+    log::SetObserver(
+        [](int level, std::string_view tag, std::string_view message, void* user) {
+          static_cast<Lines*>(user)->all.push_back({level, std::string(tag), std::string(message)});
+        },
+        this);
+  }
+  ~Lines() {
+    log::SetObserver(nullptr, nullptr);
+    log::SetMinLevel(saved_);
+  }
+  bool Has(std::string_view tag, std::string_view message) const {
+    for (const auto& line : all) {
+      if (line.tag == tag && line.message == message) return true;
+    }
+    return false;
+  }
+  struct Line {
+    int level;
+    std::string tag, message;
+  };
+  std::vector<Line> all;
+
+ private:
+  int saved_;
+};
+
+class LocalizationTest : public ::testing::Test {
+ protected:
+  LocalizationTest() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "wp-locale-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) ADD_FAILURE() << "mkdtemp failed";
+    folder_ = pattern;
+    saved_ = Engine();
+    platform.SetShippedDataPath(folder_.string());
+    SetDevice("en_US.UTF-8");
+    OpenStore();
+    Engine().platform = &platform;
+    Engine().resources = &resources;
+    WriteTables(kTables);
+  }
+  ~LocalizationTest() override {
+    Engine() = saved_;
+    prefs.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(folder_, ec);
+  }
+
+  void SetDevice(const char* locale) { platform.SetLanguage(Platform::ParseLocale(locale)); }
+  // Closes and reopens the store, as a restart of the game does.
+  void OpenStore() {
+    prefs.reset();
+    prefs = std::make_unique<Prefs>((folder_ / "prefs.sqlite").string());
+    Engine().prefs = prefs.get();
+  }
+  void WriteTables(const std::string& text) {
+    std::filesystem::create_directories(folder_ / "Resources");
+    std::ofstream(folder_ / "Resources/LocalizationConfig.json", std::ios::binary) << text;
+  }
+  void RemoveTables() { std::filesystem::remove(folder_ / "Resources/LocalizationConfig.json"); }
+  int Stored() const { return prefs->GetInt("gp_gbl_languageType", -1); }
+
+  std::filesystem::path folder_;
+  Platform platform;
+  Resources resources{platform};
+  std::unique_ptr<Prefs> prefs;
+
+ private:
+  EngineServices saved_;
+};
+
+TEST_F(LocalizationTest, FirstStartStoresTheDeviceLanguageAndLaterStartsKeepIt) {
+  const struct {
+    const char* device;
+    LanguageType chosen;
+  } cases[] = {
+      {"es_ES.UTF-8", LanguageType::Spain},
+      {"pt_BR.UTF-8", LanguageType::Portugal},
+      {"en_GB.UTF-8", LanguageType::English},
+      {"fr_FR.UTF-8", LanguageType::English},  // French content does not ship
+      {"tr_TR.UTF-8", LanguageType::English},
+      {"zh_CN.UTF-8", LanguageType::English},  // no such language type at all
+      {"C", LanguageType::English},
+  };
+  for (const auto& c : cases) {
+    prefs->DeleteAll();
+    SetDevice(c.device);
+    {
+      LocalizationController first;
+      first.Initialize();
+      EXPECT_EQ(Stored(), static_cast<int>(c.chosen)) << c.device;
+      EXPECT_EQ(first.GetLanguageType(), c.chosen) << c.device;
+      ASSERT_NE(first.GetLanguage(), nullptr);
+      EXPECT_EQ(first.GetLanguage()->Type, c.chosen);
+    }
+    OpenStore();
+    SetDevice("pt_PT.UTF-8");  // the device changed its language since
+    LocalizationController later;
+    later.Initialize();
+    EXPECT_EQ(later.GetLanguageType(), c.chosen) << c.device << ": the stored choice stays";
+    EXPECT_EQ(Stored(), static_cast<int>(c.chosen));
+  }
+}
+
+TEST_F(LocalizationTest, ALanguageMissingFromTheListFallsBackToEnglish) {
+  SetDevice("fr_FR.UTF-8");
+  LanguageConfig withFrench = ShippedLanguageConfig();
+  withFrench.LanguageList.push_back({LanguageType::French, LanguagePlainType::FR, "", {}});
+  LocalizationController controller(withFrench);
+  EXPECT_EQ(controller.DeviceLanguageType(), LanguageType::French);
+  controller.Initialize();
+  EXPECT_EQ(Stored(), 1);
+}
+
+TEST_F(LocalizationTest, EmptyListIsFilledWithEveryLanguage) {
+  Lines lines;
+  SetDevice("fr_FR.UTF-8");
+  LocalizationController controller{LanguageConfig{}};
+  controller.Initialize();
+  EXPECT_TRUE(lines.Has("LocalizationController", "LoadLanguageCongfig LanguageList is null."));
+  ASSERT_EQ(controller.GetLanguageList().size(), 11u);
+  EXPECT_EQ(controller.GetLanguageList()[10].PlainType, LanguagePlainType::TUR);
+  EXPECT_EQ(Stored(), 1) << "French is in the filled list";
+  EXPECT_EQ(controller.CurrentTableKey(), "EN") << "no FR table";
+  EXPECT_EQ(controller.GetSpriteByIdx(0), std::nullopt) << "filled entries have no pictures";
+}
+
+TEST_F(LocalizationTest, TextTablesAndTheirFallbacks) {
+  LocalizationController controller;
+  controller.Initialize();
+  const struct {
+    LanguageType language;
+    const char* table;
+    const char* hint;
+    const char* round;
+  } cases[] = {
+      {LanguageType::English, "EN", "Hint", "Round"},
+      {LanguageType::Spain, "ES", "Pista", "????"},         // key missing from the table
+      {LanguageType::Portugal, "PT", "Dica", "????"},       // first entry wins
+      {LanguageType::English, "EN", "Hint", "Round"},
+  };
+  for (const auto& c : cases) {
+    controller.SwitchLanguage(c.language, false);
+    EXPECT_EQ(controller.CurrentTableKey(), c.table);
+    EXPECT_EQ(controller.GetLocaleText("Hint", "????"), c.hint);
+    EXPECT_EQ(controller.GetLocaleText("Round", "????"), c.round);
+    EXPECT_EQ(LocalizationController::GetLocaleTextForKey("Hint", "???"), c.hint);
+    EXPECT_EQ(controller.GetLocaleText("NoSuchKey", "???"), "???");
+  }
+}
+
+TEST_F(LocalizationTest, ALanguageWithoutItsTableUsesEnglish) {
+  WriteTables(R"({"ItemList":[{"ItemKey":"EN","TextList":[{"TextKey":"Hint","TextVal":"Hint"}]}]})");
+  SetDevice("es_MX.UTF-8");
+  Lines lines;
+  LocalizationController controller;
+  controller.Initialize();
+  EXPECT_EQ(controller.GetLanguageType(), LanguageType::Spain);
+  EXPECT_EQ(controller.CurrentTableKey(), "EN");
+  EXPECT_EQ(controller.GetLocaleText("Hint", "????"), "Hint");
+  EXPECT_TRUE(lines.Has("LocalizationController", "localizationItem itemKey is EN"));
+}
+
+TEST_F(LocalizationTest, MissingOrBrokenTablesGiveDefaults) {
+  const struct {
+    const char* name;
+    std::optional<std::string> file;
+    const char* line;
+  } cases[] = {
+      {"missing asset", std::nullopt, "localizationConfig is null or load failed."},
+      {"not JSON", std::string("{ItemList"), "localizationConfig is null or load failed."},
+      {"wrong type", std::string(R"({"ItemList":[{"ItemKey":5}]})"), "localizationConfig is null or load failed."},
+      {"neither ES nor EN", std::string(R"({"ItemList":[{"ItemKey":"PT","TextList":[]}]})"),
+       "localizationConfig has no table for ES nor for EN."},
+  };
+  SetDevice("es_ES.UTF-8");
+  for (const auto& c : cases) {
+    if (c.file) WriteTables(*c.file); else RemoveTables();
+    Lines lines;
+    LocalizationController controller;
+    controller.Initialize();
+    EXPECT_EQ(controller.GetLocaleText("Hint", "????"), "????") << c.name;
+    EXPECT_EQ(controller.CurrentTableKey(), "") << c.name;
+    EXPECT_TRUE(lines.Has("LocalizationController", c.line)) << c.name;
+    EXPECT_EQ(controller.GetLanguageType(), LanguageType::Spain) << c.name << ": the language still works";
+  }
+}
+
+TEST_F(LocalizationTest, SwitchingToTheCurrentLanguageTouchesNothing) {
+  LocalizationController controller;
+  controller.Initialize();
+  controller.SwitchLanguage(LanguageType::Spain, false);
+  ASSERT_EQ(controller.GetLocaleText("Hint", "????"), "Pista");
+  WriteTables(R"({"ItemList":[]})");  // a reload would now find nothing
+  controller.LoadLocalizationConfig();
+  controller.SwitchLanguage(LanguageType::Portugal, true);  // bInited: no table switch
+  EXPECT_EQ(controller.CurrentTableKey(), "");
+
+  WriteTables(kTables);
+  controller.LoadLocalizationConfig();
+  ASSERT_EQ(controller.CurrentTableKey(), "PT");
+  Lines lines;
+  controller.SwitchLanguage(LanguageType::Portugal, false);
+  EXPECT_TRUE(lines.all.empty()) << "no table reload, no store write";
+  EXPECT_EQ(controller.GetLocaleText("Hint", "????"), "Dica");
+
+  controller.SwitchLanguage(LanguageType::Turkey, false);  // not in the list: unchanged
+  EXPECT_EQ(controller.GetLanguageType(), LanguageType::Portugal);
+  EXPECT_EQ(controller.GetLanguage()->Type, LanguageType::Portugal);
+}
+
+TEST_F(LocalizationTest, DamagedStoredLanguageReadsAsTheDeviceLanguage) {
+  SetDevice("pt_PT.UTF-8");
+  LocalizationController controller;
+  for (int stored : {99, -3, 1 /* French: not shipped */}) {
+    prefs->SetInt("gp_gbl_languageType", stored);
+    EXPECT_EQ(controller.GetLanguageType(), LanguageType::Portugal) << stored;
+  }
+  controller.Initialize();
+  EXPECT_EQ(Stored(), 5) << "start-up stores a good value again";
+}
+
+TEST_F(LocalizationTest, PicturesAreSpriteNamesOfTheCurrentLanguage) {
+  LocalizationController controller;
+  controller.Initialize();
+  const struct {
+    int type;
+    const char* english;
+  } cases[] = {
+      {0, "logo_en"}, {1, "faith_en"}, {5, "turn_table_en"}, {19, "round_logo_en"}, {20, "points_en"},
+      {21, "logo_en"}, {-1, "logo_en"}, {1000, "logo_en"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(LocalizationController::GetLoacalImageForType(c.type), c.english) << c.type;
+  }
+  EXPECT_EQ(LanguageSpriteSlot(21), LanguageImageType::GameLogo);
+  EXPECT_EQ(LanguageSpriteSlot(-1), LanguageImageType::GameLogo);
+  EXPECT_EQ(LanguageSpriteSlot(20), LanguageImageType::Points);
+  EXPECT_EQ(controller.GetSpriteByIdx(21), std::nullopt);
+  EXPECT_EQ(controller.GetSpriteByIdx(-1), std::nullopt);
+  controller.SwitchLanguage(LanguageType::Spain, false);
+  EXPECT_EQ(LocalizationController::GetLoacalImageForType(LanguageImageType::RoundLogo), "round_logo_es");
+  EXPECT_EQ(controller.GetSpriteByIdx(0), "logo_es");
+}
+
+TEST_F(LocalizationTest, InstanceIsTheLiveControllerOrAStandIn) {
+  LocalizationController* standIn = LocalizationController::Instance();
+  ASSERT_NE(standIn, nullptr);
+  {
+    LocalizationController live;
+    EXPECT_EQ(LocalizationController::Instance(), &live);
+  }
+  EXPECT_EQ(LocalizationController::Instance(), standIn);
+  SetDevice("es_ES.UTF-8");
+  EXPECT_EQ(standIn->GetLanguageType(), LanguageType::Spain) << "reads the store and device too";
+  EXPECT_EQ(standIn->GetLocaleText("Hint", "????"), "????");
+}
+
+TEST(LocalizationConfigTest, TheShippedTableParsesWithEveryLanguage) {
+  std::ifstream in(std::filesystem::path(WP_SOURCE_DIR) / "content/texts/LocalizationConfig.json");
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const auto config = ParseLocalizationConfig(text);
+  ASSERT_TRUE(config);
+  std::vector<std::string> keys;
+  for (const auto& item : config->ItemList) {
+    keys.push_back(item.ItemKey);
+    EXPECT_FALSE(item.TextList.empty()) << item.ItemKey;
+  }
+  EXPECT_EQ(keys, (std::vector<std::string>{"EN", "ES", "PT"}));
+}
+
+}  // namespace
+}  // namespace wp
