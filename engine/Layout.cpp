@@ -19,13 +19,13 @@ namespace {
 constexpr const char* kTag = "Layout";
 }
 
-struct Layout::NodeSpec {
+struct Layout::NodeDef {
   struct Input {
     std::string text, placeholder;
     int limit = 0;
     bool interactable = true;
   };
-  struct SliderSpec {
+  struct SliderDef {
     float value = 0;
     bool interactable = true;
   };
@@ -43,15 +43,15 @@ struct Layout::NodeSpec {
   std::optional<bool> button;  // interactable
   std::optional<Input> input;
   std::optional<std::string> scrollContent;
-  std::optional<SliderSpec> slider;
-  std::vector<NodeSpec> children;
+  std::optional<SliderDef> slider;
+  std::vector<NodeDef> children;
 };
 
 // === reading ====================================================================================
 
 namespace {
 
-using Spec = Layout::NodeSpec;
+using Def = Layout::NodeDef;
 
 // Collects the first error in the layout; every read returns false once something is wrong.
 class Reader {
@@ -59,7 +59,7 @@ class Reader {
   explicit Reader(const std::string& source) : source_(source) {}
   const std::string& Error() const { return error_; }
 
-  bool Node(const json& j, const std::string& parentPath, std::size_t index, Spec& out);
+  bool Node(const json& j, const std::string& parentPath, std::size_t index, Def& out);
 
  private:
   using Handler = std::function<bool(const json&)>;
@@ -143,16 +143,16 @@ class Reader {
     };
   }
 
-  bool TextSpec(const json& v, Spec& s);
-  bool ImageSpec(const json& v, Spec& s);
-  bool FindSpec(const Spec& from, std::string_view path) const;
+  bool ReadText(const json& v, Def& s);
+  bool ReadImage(const json& v, Def& s);
+  bool FindDef(const Def& from, std::string_view path) const;
 
   const std::string& source_;
   std::string path_;
   std::string error_;
 };
 
-bool Reader::TextSpec(const json& v, Spec& s) {
+bool Reader::ReadText(const json& v, Def& s) {
   Text& t = s.text.emplace();
   return Object(v, "text",
                 {{"text", String("text.text", t.text)},
@@ -170,7 +170,7 @@ bool Reader::TextSpec(const json& v, Spec& s) {
                  {"minSize", Number("text.minSize", t.minFontSize)}});
 }
 
-bool Reader::ImageSpec(const json& v, Spec& s) {
+bool Reader::ReadImage(const json& v, Def& s) {
   Image& im = s.image.emplace();
   return Object(v, "image",
                 {{"sprite", String("image.sprite", im.sprite)},
@@ -184,13 +184,13 @@ bool Reader::ImageSpec(const json& v, Spec& s) {
                  {"fillAmount", Number("image.fillAmount", im.fillAmount)}});
 }
 
-bool Reader::FindSpec(const Spec& from, std::string_view path) const {
-  const Spec* at = &from;
+bool Reader::FindDef(const Def& from, std::string_view path) const {
+  const Def* at = &from;
   while (at) {
     const std::size_t slash = path.find('/');
     std::string_view part = path.substr(0, slash);
-    const Spec* next = nullptr;
-    for (const Spec& c : at->children) {
+    const Def* next = nullptr;
+    for (const Def& c : at->children) {
       if (c.name == part) {
         next = &c;
         break;
@@ -203,7 +203,7 @@ bool Reader::FindSpec(const Spec& from, std::string_view path) const {
   return at != nullptr;
 }
 
-bool Reader::Node(const json& j, const std::string& parentPath, std::size_t index, Spec& s) {
+bool Reader::Node(const json& j, const std::string& parentPath, std::size_t index, Def& s) {
   const std::string prefix = parentPath.empty() ? "" : parentPath + "/";
   path_ = parentPath.empty() ? std::string("<root>") : prefix + fmt::format("<child {}>", index);
   if (!j.is_object()) return Fail("a node must be an object");
@@ -237,8 +237,8 @@ bool Reader::Node(const json& j, const std::string& parentPath, std::size_t inde
        {"opacity", Number("opacity", s.opacity)},
        {"active", Bool("active", s.active)},
        {"mask", Bool("mask", s.mask)},
-       {"text", [&](const json& v) { return TextSpec(v, s); }},
-       {"image", [&](const json& v) { return ImageSpec(v, s); }},
+       {"text", [&](const json& v) { return ReadText(v, s); }},
+       {"image", [&](const json& v) { return ReadImage(v, s); }},
        {"button",
         [&](const json& v) {
           bool interactable = true;
@@ -285,7 +285,7 @@ bool Reader::Node(const json& j, const std::string& parentPath, std::size_t inde
     }
   }
   path_ = path;
-  if (s.scrollContent && !FindSpec(s, *s.scrollContent)) {
+  if (s.scrollContent && !FindDef(s, *s.scrollContent)) {
     return Fail(fmt::format("scroll content '{}' is not a node below this one", *s.scrollContent));
   }
   return true;
@@ -333,12 +333,12 @@ std::shared_ptr<const Layout> Layout::Parse(std::string_view text, const std::st
     json::sax_parse(text.begin(), text.end(), &finder);
     return Failed(fmt::format("layout '{}' is not valid JSON: {}", source, finder.message), error);
   }
-  auto spec = std::make_unique<NodeSpec>();
+  auto def = std::make_unique<NodeDef>();
   Reader reader(source);
-  if (!reader.Node(j, "", 0, *spec)) return Failed(reader.Error(), error);
+  if (!reader.Node(j, "", 0, *def)) return Failed(reader.Error(), error);
   std::shared_ptr<Layout> layout(new Layout());
   layout->source_ = source;
-  layout->root_ = std::move(spec);
+  layout->root_ = std::move(def);
   return layout;
 }
 
@@ -352,7 +352,7 @@ std::shared_ptr<const Layout> Layout::Load(const std::string& path, std::string*
 
 namespace {
 
-wp::Node& Build(const Layout::NodeSpec& s, wp::Node& parent) {
+wp::Node& Build(const Layout::NodeDef& s, wp::Node& parent) {
   wp::Node& n = parent.AddChild(s.name);
   n.SetActive(s.active);
   n.SetPivot(s.pivot);
@@ -376,7 +376,7 @@ wp::Node& Build(const Layout::NodeSpec& s, wp::Node& parent) {
     sl.SetValueWithoutNotify(s.slider->value);
     sl.interactable = s.slider->interactable;
   }
-  for (const Layout::NodeSpec& c : s.children) Build(c, n);
+  for (const Layout::NodeDef& c : s.children) Build(c, n);
   if (s.scrollContent) n.Add<ScrollView>().SetContent(n.Find(*s.scrollContent));
   return n;
 }

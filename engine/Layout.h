@@ -42,7 +42,7 @@ namespace wp {
 
 class Layout {
  public:
-  struct NodeSpec;
+  struct NodeDef;
 
   // Parses and checks a layout. On any fault returns nullptr, logs the error and, if given,
   // stores it in *error. `source` names the layout in messages (normally its file name).
@@ -61,7 +61,7 @@ class Layout {
  private:
   Layout() = default;
   std::string source_;
-  std::unique_ptr<NodeSpec> root_;
+  std::unique_ptr<NodeDef> root_;
 };
 
 class Binder {
