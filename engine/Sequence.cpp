@@ -57,7 +57,7 @@ void Sequence::Place(Ticks start, TweenPtr tween) {
     log::Error(kTag, "a null tween was added to a sequence; ignored");
     return;
   }
-  if (!tween->TakeForSequence()) {
+  if (!tween->TakeForSequence(shared_from_this())) {
     log::Error(kTag, "a tween that has already started, ended or joined another sequence was added; ignored");
     return;
   }

@@ -111,10 +111,11 @@ void Tween::Unschedule() {
   handle_ = {};
 }
 
-bool Tween::TakeForSequence() {
+bool Tween::TakeForSequence(const std::shared_ptr<Tween>& sequence) {
   if (embedded_ || ticked_ || begun_ || !Playing()) return false;
   Unschedule();
   embedded_ = true;
+  sequence_ = sequence;
   return true;
 }
 
@@ -142,7 +143,10 @@ double Tween::Delay() const { return Loop::ToSeconds(delay_); }
 
 bool Tween::IsPlaying() const {
   if (!Playing() || !TargetAlive()) return false;
-  if (embedded_) return true;
+  if (embedded_) {
+    auto sequence = sequence_.lock();
+    return sequence && sequence->IsPlaying();
+  }
   Loop* loop = loop_.Get();
   return loop && loop->IsScheduled(handle_);
 }

@@ -108,13 +108,14 @@ class Tween : public std::enable_shared_from_this<Tween> {
   void Stop();  // killed: no more rendering
   void Unschedule();
   // Handed to a sequence: the loop stops driving it. False if it has already started.
-  bool TakeForSequence();
+  bool TakeForSequence(const std::shared_ptr<Tween>& sequence);
 
   Ticks delay_ = 0;
   State state_ = State::Playing;
   bool begun_ = false;
   bool ticked_ = false;
   bool embedded_ = false;
+  std::weak_ptr<Tween> sequence_;  // the sequence driving it, if any
   Observer<Loop> loop_;
   Handle handle_;
   Ticks start_ = 0;

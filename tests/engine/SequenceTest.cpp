@@ -198,13 +198,16 @@ TEST_F(SequenceTest, OneLongFrameRunsEverythingInTimeOrder) {
 }
 
 TEST_F(SequenceTest, DelayKillAndKillWithCompletion) {
-  auto delayed = Sequence::Create(popup.Ref(), {Mark("a"), Sequence::Interval{0.1}, Mark("b")})->SetDelay(0.5);
+  auto part = Tween::LocalMoveY(panel, 9, 1);
+  auto delayed = Sequence::Create(popup.Ref(), {Mark("a"), part, Mark("b")})->SetDelay(0.5);
   AdvanceTo(0.55);
   EXPECT_EQ(trace, (std::vector<std::string>{"a@0.500"}));
+  EXPECT_TRUE(part->IsPlaying());
   delayed->Kill();
   loop.Advance(1);
   EXPECT_EQ(trace.size(), 1u);
   EXPECT_FALSE(delayed->IsPlaying());
+  EXPECT_FALSE(part->IsPlaying());
 
   trace.clear();
   auto seq = Sequence::Create(popup.Ref(), {Tween::LocalMoveX(panel, 50, 1), Mark("middle"), Sequence::Interval{1}, Mark("last")})
@@ -224,10 +227,13 @@ TEST_F(SequenceTest, CallbacksMayKillTheSequenceOrDestroyItsOwner) {
   trace.clear();
   auto doomed = std::make_unique<Node>("doomed");
   Node& part = doomed->AddChild("part");
-  Sequence::Create(doomed->Ref(), {Tween::Scale(part, 2, 0.1), [&] { doomed.reset(); }, Mark("never")})
+  auto grow = Tween::Scale(part, 2, 0.1);
+  auto untouched = Tween::Value(layer.Ref(), 0, 1, 0.1, [](float) {});
+  Sequence::Create(doomed->Ref(), {grow, [&] { doomed.reset(); }, untouched, Mark("never")})
       ->OnComplete(Mark("never-complete"));
   loop.Advance(1);
   EXPECT_TRUE(trace.empty());
+  EXPECT_FALSE(untouched->IsPlaying());  // its sequence went with the owner
   EXPECT_EQ(loop.PendingCount(), 0);
 }
 
