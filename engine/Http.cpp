@@ -52,6 +52,9 @@ bool IsValidHeader(std::string_view name, std::string_view value) {
   return true;
 }
 
+// URLs in log lines lose their query: it may carry keys or tokens.
+std::string_view ForLog(std::string_view url) { return url.substr(0, url.find_first_of("?#")); }
+
 }  // namespace
 
 const std::string* HttpResponse::Header(std::string_view name) const {
@@ -128,7 +131,7 @@ void Http::Release(Transfer& transfer) {
 }
 
 HttpRequest Http::Fail(std::uint64_t id, Callback callback, std::string url, std::string error) {
-  log::Error(kTag, "GET {} failed: {}", url, error);
+  log::Error(kTag, "Request to {} failed: {}", ForLog(url), error);
   auto transfer = std::make_unique<Transfer>();
   transfer->id = id;
   transfer->callback = std::move(callback);
@@ -141,6 +144,22 @@ HttpRequest Http::Fail(std::uint64_t id, Callback callback, std::string url, std
 HttpRequest Http::Get(std::string_view url, Callback callback) { return Get(url, {}, std::move(callback)); }
 
 HttpRequest Http::Get(std::string_view url, const HttpHeaders& headers, Callback callback) {
+  return Start(url, headers, std::move(callback), nullptr);
+}
+
+HttpRequest Http::Post(std::string_view url, std::string body, std::string_view content_type, Callback callback) {
+  return Post(url, std::move(body), content_type, {}, std::move(callback));
+}
+
+HttpRequest Http::Post(std::string_view url, std::string body, std::string_view content_type,
+                       const HttpHeaders& headers, Callback callback) {
+  HttpHeaders all = headers;
+  all.emplace_back("Content-Type", std::string(content_type));
+  return Start(url, all, std::move(callback), &body);
+}
+
+HttpRequest Http::Start(std::string_view url, const HttpHeaders& headers, Callback callback,
+                        const std::string* post_body) {
   const std::uint64_t id = next_id_++;
   if (!multi_) return Fail(id, std::move(callback), std::string(url), "the HTTP client could not start");
 
@@ -165,7 +184,7 @@ HttpRequest Http::Get(std::string_view url, const HttpHeaders& headers, Callback
   CURL* e = t.easy;
   const std::string url_text(url);
   curl_easy_setopt(e, CURLOPT_URL, url_text.c_str());
-  curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
+  curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);  // POST bodies below switch it to POST
   curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, options_.connect_timeout_ms);
   curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, options_.timeout_ms);
@@ -181,6 +200,12 @@ HttpRequest Http::Get(std::string_view url, const HttpHeaders& headers, Callback
   curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
   curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &Transfer::OnHeader);
   curl_easy_setopt(e, CURLOPT_HEADERDATA, &t);
+  if (post_body) {
+    // No "Expect: 100-continue" round trip before the body.
+    t.request_headers = curl_slist_append(t.request_headers, "Expect:");
+    curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(post_body->size()));
+    curl_easy_setopt(e, CURLOPT_COPYPOSTFIELDS, post_body->data());
+  }
   if (t.request_headers) curl_easy_setopt(e, CURLOPT_HTTPHEADER, t.request_headers);
   if (!options_.user_agent.empty()) curl_easy_setopt(e, CURLOPT_USERAGENT, options_.user_agent.c_str());
 
@@ -242,7 +267,7 @@ void Http::Finish(Transfer& t, int curl_code) {
   } else {
     r.ok = true;
   }
-  if (!r.ok) log::Warn(kTag, "GET {} failed: {}", r.url, r.error);
+  if (!r.ok) log::Warn(kTag, "Request to {} failed: {}", ForLog(r.url), r.error);
 }
 
 void Http::Poll(int wait_ms) {

@@ -1,5 +1,5 @@
 #pragma once
-// Asynchronous HTTP GET on libcurl's multi interface. Nothing happens in the background: the
+// Asynchronous HTTP GET (and POST) on libcurl's multi interface. Nothing happens in the background: the
 // owner calls Poll() once a frame, which moves the transfers on and runs the callbacks of those
 // that finished. Callbacks run only inside Poll, never inside Get or Cancel.
 #include <cstddef>
@@ -71,6 +71,10 @@ class Http {
   // the request is cancelled first. A request that cannot start fails through its callback.
   HttpRequest Get(std::string_view url, Callback callback);
   HttpRequest Get(std::string_view url, const HttpHeaders& headers, Callback callback);
+  // Sends `body` as a POST with the given Content-Type; otherwise as Get.
+  HttpRequest Post(std::string_view url, std::string body, std::string_view content_type, Callback callback);
+  HttpRequest Post(std::string_view url, std::string body, std::string_view content_type,
+                   const HttpHeaders& headers, Callback callback);
   // Stops a request; its callback will not run. False when it already finished or was unknown.
   bool Cancel(HttpRequest request);
   bool IsPending(HttpRequest request) const;
@@ -86,6 +90,7 @@ class Http {
   struct Transfer;
   using TransferPtr = std::unique_ptr<Transfer>;
 
+  HttpRequest Start(std::string_view url, const HttpHeaders& headers, Callback callback, const std::string* post_body);
   HttpRequest Fail(std::uint64_t id, Callback callback, std::string url, std::string error);
   void Finish(Transfer& transfer, int curl_code);
   void Release(Transfer& transfer);

@@ -106,6 +106,10 @@ class HttpTest : public ::testing::Test {
     server_.Get("/echo", [](const httplib::Request& req, httplib::Response& res) {
       res.set_content(req.get_header_value("X-Token"), "text/plain");
     });
+    server_.Post("/post", [](const httplib::Request& req, httplib::Response& res) {
+      res.set_content(req.get_header_value("Content-Type") + "|" + req.get_header_value("X-Token") + "|" + req.body,
+                      "text/plain");
+    });
     server_.Get("/redirect", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/hello"); });
     server_.Get("/loop", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/loop"); });
     server_.Get("/to-file", [](const httplib::Request&, httplib::Response& res) {
@@ -196,6 +200,22 @@ TEST_F(HttpTest, RequestHeadersAreSentAndLineBreaksInThemRefused) {
   ASSERT_TRUE(called);
   EXPECT_FALSE(refused.ok);
   EXPECT_EQ(refused.status, 0);
+}
+
+TEST_F(HttpTest, PostSendsBodyContentTypeAndHeaders) {
+  Http http;
+  std::optional<HttpResponse> result;
+  const std::string body = std::string(R"({"events":[1,2]})") + std::string(3000, ' ');
+  http.Post(Url("/post"), body, "application/json", {{"X-Token", "t1"}}, [&](HttpResponse r) { result = std::move(r); });
+  PumpUntil(http, [&] { return result.has_value(); });
+  ASSERT_TRUE(result->ok) << result->error;
+  EXPECT_TRUE(result->body == "application/json|t1|" + body);
+
+  result.reset();
+  http.Post(Url("/nowhere"), "x", "text/plain", [&](HttpResponse r) { result = std::move(r); });
+  PumpUntil(http, [&] { return result.has_value(); });
+  EXPECT_FALSE(result->ok);
+  EXPECT_EQ(result->status, 404);
 }
 
 TEST_F(HttpTest, ErrorStatusesAreFailuresThatKeepTheirStatusAndBody) {
