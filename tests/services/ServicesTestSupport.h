@@ -1,0 +1,180 @@
+#pragma once
+// Shared set-up for the services tests: a temporary data folder with a real store, a virtual
+// main loop and a real HTTP client in Engine(), a log capture, and a report server on 127.0.0.1.
+#include "engine/Engine.h"
+#include "engine/Http.h"
+#include "engine/Log.h"
+#include "engine/Loop.h"
+#include "engine/Platform.h"
+#include "engine/Prefs.h"
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace wp::stest {
+
+class TempDir {
+ public:
+  TempDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "wp-services-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) ADD_FAILURE() << "mkdtemp failed";
+    m_path = pattern;
+  }
+  ~TempDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(m_path, ec);
+  }
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::filesystem::path& path() const { return m_path; }
+  std::string File(const std::string& name) const { return (m_path / name).string(); }
+
+ private:
+  std::filesystem::path m_path;
+};
+
+// Every log line written while alive (debug lines included).
+class LogLines {
+ public:
+  LogLines() : m_savedLevel(log::MinLevel()) {
+    log::SetMinLevel(log::kDebug);
+    log::SetObserver(
+        [](int level, std::string_view tag, std::string_view message, void* user) {
+          static_cast<LogLines*>(user)->lines.push_back({level, std::string(tag), std::string(message)});
+        },
+        this);
+  }
+  ~LogLines() {
+    log::SetObserver(nullptr, nullptr);
+    log::SetMinLevel(m_savedLevel);
+  }
+  LogLines(const LogLines&) = delete;
+  LogLines& operator=(const LogLines&) = delete;
+
+  struct Line {
+    int level;
+    std::string tag;
+    std::string message;
+  };
+  int Count(std::string_view tag, std::string_view message) const {
+    int n = 0;
+    for (const auto& line : lines) n += line.tag == tag && line.message == message;
+    return n;
+  }
+  std::vector<Line> lines;
+
+ private:
+  int m_savedLevel;
+};
+
+// Platform, store, loop and HTTP client in Engine() for the life of the fixture.
+class EngineFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    m_platform.SetPersistentDataPath(m_dir.path().string());
+    m_prefs = std::make_unique<Prefs>(m_dir.File("prefs.sqlite"));
+    m_saved = Engine();
+    Engine().platform = &m_platform;
+    Engine().prefs = m_prefs.get();
+    Engine().loop = &m_loop;
+    Engine().http = &m_http;
+  }
+  void TearDown() override { Engine() = m_saved; }
+
+  // Runs frames and HTTP polls until `done` holds (at most about five seconds of real time).
+  bool Drive(const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      m_http.Poll(5);
+      m_loop.RunFrame();
+    }
+    return true;
+  }
+  // Moves virtual time on by `seconds`, polling HTTP on every frame.
+  void AdvanceWithHttp(double seconds) {
+    const int frames = static_cast<int>(seconds / m_loop.FrameLength()) + 1;
+    for (int i = 0; i < frames; ++i) {
+      m_http.Poll(0);
+      m_loop.RunFrame();
+    }
+  }
+
+  TempDir m_dir;
+  Platform m_platform;
+  std::unique_ptr<Prefs> m_prefs;
+  Loop m_loop{Loop::Time::Virtual};
+  Http m_http;
+  EngineServices m_saved;
+};
+
+// A report endpoint on 127.0.0.1 that records each POST body and answers with the next status
+// of a script (the last one repeats).
+class ReportServer {
+ public:
+  explicit ReportServer(std::vector<int> statuses = {200}) : m_statuses(std::move(statuses)) {
+    m_server.Post("/report", [this](const httplib::Request& request, httplib::Response& response) {
+      std::lock_guard lock(m_mutex);
+      m_bodies.push_back(request.body);
+      m_contentTypes.push_back(request.get_header_value("Content-Type"));
+      const int status = m_statuses.size() > 1 ? m_statuses.front() : m_statuses.back();
+      if (m_statuses.size() > 1) m_statuses.erase(m_statuses.begin());
+      response.status = status;
+      response.set_content(status == 200 ? R"({"code":0})" : "failed", "application/json");
+    });
+    m_server.set_keep_alive_max_count(1);  // no idle connection holds up stop()
+    m_port = m_server.bind_to_any_port("127.0.0.1");
+    m_thread = std::thread([this] { m_server.listen_after_bind(); });
+  }
+  ~ReportServer() {
+    m_server.stop();
+    m_thread.join();
+  }
+  ReportServer(const ReportServer&) = delete;
+  ReportServer& operator=(const ReportServer&) = delete;
+
+  std::string Url() const { return "http://127.0.0.1:" + std::to_string(m_port) + "/report"; }
+  std::size_t Requests() const {
+    std::lock_guard lock(m_mutex);
+    return m_bodies.size();
+  }
+  std::vector<std::string> Bodies() const {
+    std::lock_guard lock(m_mutex);
+    return m_bodies;
+  }
+  std::vector<std::string> ContentTypes() const {
+    std::lock_guard lock(m_mutex);
+    return m_contentTypes;
+  }
+  // The event names of one request body, in order.
+  std::vector<std::string> EventNames(std::size_t request) const {
+    std::vector<std::string> names;
+    auto body = nlohmann::json::parse(Bodies().at(request), nullptr, false);
+    if (!body.is_array()) return {"<not an array>"};
+    for (const auto& record : body) names.push_back(record.value("event", std::string("<no event>")));
+    return names;
+  }
+
+ private:
+  httplib::Server m_server;
+  int m_port = 0;
+  std::thread m_thread;
+  mutable std::mutex m_mutex;
+  std::vector<int> m_statuses;
+  std::vector<std::string> m_bodies;
+  std::vector<std::string> m_contentTypes;
+};
+
+}  // namespace wp::stest
