@@ -1,13 +1,257 @@
 #include "services/SocialService.h"
 
 #include "engine/Log.h"
+#include "engine/Loop.h"
+#include "engine/Owner.h"
+#include "engine/Platform.h"
 #include "services/JsonLines.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
 
 namespace wp {
 
 namespace {
 constexpr std::string_view kTag = "SocialService";
+
+const char* Env(const char* name) {
+  const char* value = std::getenv(name);
+  return (value && *value) ? value : nullptr;
 }
+
+std::string TestToken() { return "local-" + jsonlines::RandomUuid(); }
+}  // namespace
+
+// ============================================================================ settings
+
+SocialService::Settings SocialService::SettingsFromEnvironment() { return SettingsFromEnvironment(Settings()); }
+
+SocialService::Settings SocialService::SettingsFromEnvironment(Settings base) {
+  if (const char* init = Env("WORDPOLL_SOCIAL_INIT")) {
+    std::string_view text = init;
+    if (text == "ok" || text == "fail") {
+      base.initFails = text == "fail";
+    } else {
+      log::Warn(kTag, "WORDPOLL_SOCIAL_INIT=\"{}\" is not ok or fail; ignored", text);
+    }
+  }
+  if (const char* login = Env("WORDPOLL_SOCIAL_LOGIN")) {
+    std::string_view text = login;
+    if (text == "success") {
+      base.login = LoginOutcome::Success;
+    } else if (text == "fail") {
+      base.login = LoginOutcome::Failure;
+    } else if (text == "cancel") {
+      base.login = LoginOutcome::Cancel;
+    } else if (text == "none") {
+      base.login = LoginOutcome::NoResult;
+    } else {
+      log::Warn(kTag, "WORDPOLL_SOCIAL_LOGIN=\"{}\" is not success, fail, cancel or none; ignored", text);
+    }
+  }
+  if (const char* share = Env("WORDPOLL_SOCIAL_SHARE")) {
+    std::string_view text = share;
+    if (text == "ok") {
+      base.share = ShareOutcome::Posted;
+    } else if (text == "cancel") {
+      base.share = ShareOutcome::Cancelled;
+    } else if (text == "error") {
+      base.share = ShareOutcome::Error;
+    } else {
+      log::Warn(kTag, "WORDPOLL_SOCIAL_SHARE=\"{}\" is not ok, cancel or error; ignored", text);
+    }
+  }
+  if (const char* delay = Env("WORDPOLL_SOCIAL_DELAY")) {
+    std::string_view text = delay;
+    double value = 0;
+    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec == std::errc() && ptr == text.data() + text.size() && std::isfinite(value) && value >= 0 &&
+        value <= 600) {
+      base.dialogSeconds = value;
+    } else {
+      log::Warn(kTag, "WORDPOLL_SOCIAL_DELAY=\"{}\" is not a number of seconds from 0 to 600; ignored", text);
+    }
+  }
+  return base;
+}
+
+// ============================================================================ life
+
+SocialService::SocialService() : m_owner(std::make_unique<Owned>()) {}
+SocialService::~SocialService() = default;
+SocialService::SocialService(SocialService&& other) noexcept : SocialService() { *this = std::move(other); }
+
+// Pending results hold the address of the object that asked for them, so they never move: both
+// sides get a fresh owner and the old results are dropped.
+SocialService& SocialService::operator=(SocialService&& other) noexcept {
+  if (this == &other) return *this;
+  m_settings = other.m_settings;
+  m_settingsFromCode = other.m_settingsFromCode;
+  m_initializing = false;
+  m_initialized = other.m_initialized;
+  m_loggedIn = other.m_loggedIn;
+  m_advertiserTracking = other.m_advertiserTracking;
+  m_dialogOpen = false;
+  m_activations = other.m_activations;
+  m_onHide = std::move(other.m_onHide);
+  m_sharedLinks = std::move(other.m_sharedLinks);
+  m_appEvents = std::move(other.m_appEvents);
+  m_owner = std::make_unique<Owned>();
+  other.m_owner = std::make_unique<Owned>();
+  other.m_initializing = false;
+  other.m_dialogOpen = false;
+  return *this;
+}
+
+void SocialService::Later(double seconds, std::function<void()> fn) {
+  Loop* loop = Loop::Current();
+  if (!loop) {
+    log::Error(kTag, "No main loop is running; a social result cannot be delivered and is dropped.");
+    return;
+  }
+  if (!m_owner) m_owner = std::make_unique<Owned>();
+  loop->Delay(m_owner->Ref(), seconds, std::move(fn));
+}
+
+void SocialService::OpenDialog() {
+  m_dialogOpen = true;
+  if (m_onHide) {
+    HideCallback fn = m_onHide;
+    fn(false);
+  }
+}
+
+void SocialService::CloseDialog() {
+  m_dialogOpen = false;
+  if (m_onHide) {
+    HideCallback fn = m_onHide;
+    fn(true);
+  }
+}
+
+// ============================================================================ start-up
+
+void SocialService::Init(InitCallback onInit, HideCallback onHide) {
+  if (m_initialized || m_initializing) return;
+  m_initializing = true;
+  m_onHide = std::move(onHide);
+  Later(0, [this, onInit = std::move(onInit)] {
+    m_initializing = false;
+    m_initialized = !m_settings.initFails;
+    if (m_initialized) {
+      log::Info(kTag, "Social layer initialised");
+    } else {
+      log::Warn(kTag, "Social layer failed to initialise (test setting)");
+    }
+    if (onInit) onInit();
+  });
+}
+
+bool SocialService::ActivateApp() {
+  if (!m_initialized) {
+    log::Warn(kTag, "ActivateApp refused: the social layer is not initialised");
+    return false;
+  }
+  ++m_activations;
+  log::Debug(kTag, "App activated ({} time(s) this run)", m_activations);
+  return true;
+}
+
+// ============================================================================ login
+
+void SocialService::LogInWithReadPermissions(const std::vector<std::string>& permissions, LoginCallback callback) {
+  auto refuse = [&](std::string error) {
+    log::Warn(kTag, "Login refused: {}", error);
+    auto result = std::make_shared<LoginResult>();
+    result->Error = std::move(error);
+    result->RawResult = jsonlines::DumpJson({{"error", result->Error}});
+    Later(0, [result, callback] {
+      if (callback) callback(result.get());
+    });
+  };
+  if (!m_initialized) return refuse("the social layer is not initialised");
+  if (m_dialogOpen) return refuse("another dialog is open");
+
+  OpenDialog();
+  Later(m_settings.dialogSeconds, [this, permissions, callback] {
+    CloseDialog();
+    const LoginOutcome outcome = m_settings.login;
+    if (outcome == LoginOutcome::NoResult) {
+      if (callback) callback(nullptr);
+      return;
+    }
+    LoginResult result;
+    switch (outcome) {
+      case LoginOutcome::Success:
+        m_loggedIn = true;
+        result.AccessToken = TestToken();
+        result.UserId = "local-player";
+        result.Permissions = permissions;
+        break;
+      case LoginOutcome::Failure:
+        result.Error = "Login failed (test setting)";
+        break;
+      case LoginOutcome::Cancel:
+      case LoginOutcome::NoResult:
+        result.Cancelled = true;
+        break;
+    }
+    nlohmann::json raw{{"cancelled", result.Cancelled}, {"granted_permissions", result.Permissions}};
+    if (!result.Error.empty()) raw["error"] = result.Error;
+    if (!result.AccessToken.empty()) raw["user_id"] = result.UserId;  // the token stays out of text
+    result.RawResult = jsonlines::DumpJson(raw);
+    if (callback) callback(&result);
+  });
+}
+
+void SocialService::LogOut() { m_loggedIn = false; }
+
+// ============================================================================ sharing
+
+void SocialService::ShareLink(const std::string& url, ShareCallback callback) {
+  auto refuse = [&](std::string error) {
+    log::Warn(kTag, "Share refused: {}", error);
+    ShareResult result;
+    result.Error = std::move(error);
+    result.RawResult = jsonlines::DumpJson({{"error", result.Error}});
+    Later(0, [result, callback] {
+      if (callback) callback(result);
+    });
+  };
+  if (!m_initialized) return refuse("the social layer is not initialised");
+  if (m_dialogOpen) return refuse("another dialog is open");
+  if (!Platform::IsOpenableURL(url)) return refuse("not an http or https address");
+
+  OpenDialog();
+  Later(m_settings.dialogSeconds, [this, url, callback] {
+    CloseDialog();
+    ShareResult result;
+    switch (m_settings.share) {
+      case ShareOutcome::Posted:
+        result.PostId = "local-post-" + std::to_string(m_sharedLinks.size() + 1);
+        m_sharedLinks.push_back(url);
+        break;
+      case ShareOutcome::Cancelled:
+        result.Cancelled = true;
+        break;
+      case ShareOutcome::Error:
+        result.Error = "Share failed (test setting)";
+        break;
+      case ShareOutcome::ErrorAndCancelled:
+        result.Error = "Share failed (test setting)";
+        result.Cancelled = true;
+        break;
+    }
+    nlohmann::json raw{{"cancelled", result.Cancelled}, {"url", url}};
+    if (!result.Error.empty()) raw["error"] = result.Error;
+    if (!result.PostId.empty()) raw["post_id"] = result.PostId;
+    result.RawResult = jsonlines::DumpJson(raw);
+    if (callback) callback(result);
+  });
+}
+
+// ============================================================================ app events
 
 bool SocialService::LogAppEvent(std::string_view name, const nlohmann::json& parameters) {
   if (!m_initialized) {
