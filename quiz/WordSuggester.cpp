@@ -26,6 +26,11 @@ void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
   }
 }
 
+// True while `cached` still refers to the living object `now` shares.
+bool SamePackage(const std::weak_ptr<const void>& cached, const std::shared_ptr<const void>& now) {
+  return !cached.expired() && !cached.owner_before(now) && !now.owner_before(cached);
+}
+
 Random& RandomFor(const SuggestionContext& context) {
   if (context.random) return *context.random;
   if (Engine().random) return *Engine().random;
@@ -189,6 +194,10 @@ std::string WordSuggester::ChangeWord(const std::string& word, LanguageType lang
                                   : language == LanguageType::Portugal ? &m_PtSpecialWord
                                                                        : nullptr;
   if (!table) return word;
+  // Every accented letter is outside ASCII.
+  if (std::none_of(word.begin(), word.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
+    return word;
+  }
   std::string out = word;
   for (const auto& [plain, accented] : *table) {
     if (out.find(plain) == std::string::npos) continue;
@@ -199,17 +208,22 @@ std::string WordSuggester::ChangeWord(const std::string& word, LanguageType lang
 
 // --- WordSuggester: suggestion ------------------------------------------------------------------
 
-void WordSuggester::EnsureLevelWords(const std::vector<LevelWord>& levelWords, LanguageType language) {
-  // A cheap fingerprint (list count, sizes, first and last words) tells a new package apart.
+void WordSuggester::EnsureLevelWords(const std::vector<LevelWord>& levelWords, LanguageType language,
+                                     const std::shared_ptr<const void>& package) {
   bool same = level_.source == &levelWords && level_.language == language &&
               level_.sizes.size() == levelWords.size();
-  for (std::size_t i = 0; same && i < levelWords.size(); ++i) {
+  if (same && package) {
+    same = SamePackage(level_.package, package);
+  }
+  // Without a package, a cheap fingerprint (list count, sizes, first and last words) decides.
+  for (std::size_t i = 0; same && !package && i < levelWords.size(); ++i) {
     const auto& words = levelWords[i].Words;
     same = level_.sizes[i] == words.size() &&
            (words.empty() || (level_.ends[2 * i] == words.front() && level_.ends[2 * i + 1] == words.back()));
   }
   if (same) return;
   level_ = LevelWordsIndex{};
+  level_.package = package;
   level_.source = &levelWords;
   level_.language = language;
   for (const LevelWord& list : levelWords) {
@@ -228,6 +242,32 @@ void WordSuggester::EnsureLevelWords(const std::vector<LevelWord>& levelWords, L
   }
 }
 
+const WordSuggester::QuestionSpellings& WordSuggester::PrepareQuestion(
+    const QuestionItem& question, LanguageType language, const std::shared_ptr<const void>& package) {
+  bool same = question_.source == &question && question_.language == language;
+  if (same) {
+    same = package ? SamePackage(question_.package, package) : question_.raw.size() == question.AnswerItems.size();
+    for (std::size_t i = 0; same && !package && i < question_.raw.size(); ++i) {
+      same = question_.raw[i] == question.AnswerItems[i].Words;
+    }
+  }
+  if (same) return question_;
+  question_ = QuestionSpellings{};
+  question_.package = package;
+  question_.source = &question;
+  question_.language = language;
+  for (const AnswerItem& answer : question.AnswerItems) {
+    question_.raw.push_back(answer.Words);
+    auto& prepared = question_.answers.emplace_back();
+    for (const std::string& spelling : answer.Words) {
+      std::string upper = ToUpper(spelling, language);
+      std::string folded = ChangeWord(upper, language);
+      prepared.emplace_back(std::move(upper), std::move(folded));
+    }
+  }
+  return question_;
+}
+
 std::string WordSuggester::GetTheTipsWordEvent(const std::string& input, const SuggestionContext& context) {
   // 1. Two to six characters.
   const std::size_t typed = CharCount(input);
@@ -237,18 +277,19 @@ std::string WordSuggester::GetTheTipsWordEvent(const std::string& input, const S
   const std::size_t length = CharCount(P);
   auto found = [&](const std::string& word) { return context.isFound && context.isFound(word); };
 
-  // 2. Spellings of the question's answers not scored yet.
+  // 2. Spellings of the question's answers not scored yet. Whether an answer scored is read
+  // only for an answer with a fitting spelling; the reads have no effect, so the result is the same.
   if (context.question) {
+    const QuestionSpellings& spellings = PrepareQuestion(*context.question, language, context.package);
     std::vector<const std::string*> candidates;
-    std::vector<std::string> upper;
-    const auto& answers = context.question->AnswerItems;
-    for (std::size_t i = 0; i < answers.size(); ++i) {
-      if (context.isScored && context.isScored(static_cast<int>(i))) continue;
-      for (const std::string& spelling : answers[i].Words) upper.push_back(ToUpper(spelling, language));
-    }
-    // Filled after the loop above so the pointers stay valid.
-    for (const std::string& w : upper) {
-      if (StartsWith(ChangeWord(w, language), P) && !found(w)) candidates.push_back(&w);
+    for (std::size_t i = 0; i < spellings.answers.size(); ++i) {
+      int scored = -1;  // not read yet
+      for (const auto& [upper, folded] : spellings.answers[i]) {
+        if (!StartsWith(folded, P)) continue;
+        if (scored < 0) scored = context.isScored && context.isScored(static_cast<int>(i)) ? 1 : 0;
+        if (scored == 1) break;
+        if (!found(upper)) candidates.push_back(&upper);
+      }
     }
     if (!candidates.empty()) {
       const int pick = RandomFor(context).Range(0, static_cast<int>(candidates.size()));
@@ -258,7 +299,7 @@ std::string WordSuggester::GetTheTipsWordEvent(const std::string& input, const S
 
   // 3. The package's extra vocabulary: the last list holding a fitting word wins.
   if (context.levelWords && !context.levelWords->empty()) {
-    EnsureLevelWords(*context.levelWords, language);
+    EnsureLevelWords(*context.levelWords, language, context.package);
     const std::size_t first = std::clamp<std::size_t>(length < 2 ? 0 : length - 2, 0, 5);
     for (std::size_t i = level_.words.size(); i-- > first;) {
       const auto& words = level_.words[i];

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,6 +30,10 @@ struct SuggestionContext {
   std::function<bool(int position)> isScored;          // CheckCurrentScore; null reads false
   std::function<bool(const std::string& word)> isFound;  // CheckIsAnswer; null reads false
   Random* random = nullptr;                            // null: Engine().random, else the default
+  // The package `question` and `levelWords` belong to (it is immutable). While the same package
+  // lives, their upper-cased and folded forms are reused; without one, the question's spellings
+  // are compared in full and the package words by a fingerprint (list sizes, first and last words).
+  std::shared_ptr<const void> package;
 };
 
 // Accent folding table: plain capital -> its accented capitals, in table order.
@@ -81,6 +86,7 @@ class WordSuggester {
 
  private:
   struct LevelWordsIndex {
+    std::weak_ptr<const void> package;
     const std::vector<LevelWord>* source = nullptr;
     LanguageType language = LanguageType::Last;
     std::vector<std::size_t> sizes;
@@ -89,10 +95,22 @@ class WordSuggester {
     std::vector<FoldedPrefixIndex> index;
   };
 
+  // The current question's spellings, upper-cased and folded once per question.
+  struct QuestionSpellings {
+    std::weak_ptr<const void> package;
+    const QuestionItem* source = nullptr;
+    LanguageType language = LanguageType::Last;
+    std::vector<std::vector<std::string>> raw;  // the spellings as given
+    std::vector<std::vector<std::pair<std::string, std::string>>> answers;  // (upper, folded)
+  };
+
   std::vector<std::string>* ListFor(int n);
+  const QuestionSpellings& PrepareQuestion(const QuestionItem& question, LanguageType language,
+                                           const std::shared_ptr<const void>& package);
   const FoldedPrefixIndex& IndexFor(int n) const;
   // Makes level_ describe `levelWords`; rebuilt only when the lists change.
-  void EnsureLevelWords(const std::vector<LevelWord>& levelWords, LanguageType language);
+  void EnsureLevelWords(const std::vector<LevelWord>& levelWords, LanguageType language,
+                        const std::shared_ptr<const void>& package);
 
   SpecialWordTable m_EsSpecialWord;
   SpecialWordTable m_PtSpecialWord;
@@ -102,6 +120,7 @@ class WordSuggester {
   FoldedPrefixIndex index_[8];  // lists 3..10
   LanguageType loaded_ = LanguageType::English;
   LevelWordsIndex level_;
+  QuestionSpellings question_;
 };
 
 // Splits text at every ',' (surrounding ASCII blanks trimmed, empty entries dropped).

@@ -23,6 +23,7 @@ std::string AssetController::GetTheTipsWordEvent(const std::string& input) {
     context.question = &level->QuestionItems[static_cast<std::size_t>(round)];
   }
   if (package) context.levelWords = &package->LevelWords;
+  context.package = package;
   context.isScored = [this](int position) { return CheckCurrentScore(position); };
   context.isFound = [this](const std::string& word) { return CheckIsAnswer(word); };
   return m_words->GetTheTipsWordEvent(input, context);

@@ -164,6 +164,27 @@ TEST_F(SuggestionTest, AnswersThenPackageWordsThenPlainLists) {
   }
 }
 
+// Prepared forms belong to one package: a new package (even at the same address) is seen at once.
+TEST_F(SuggestionTest, ANewPackageReplacesPreparedWordsAndSpellings) {
+  ASSERT_EQ(assets.GetTheTipsWordEvent("zz"), "ZZZZZZ");
+  ASSERT_EQ(assets.GetTheTipsWordEvent("pl"), "PLUM");
+  for (int round = 0; round < 3; ++round) {
+    QuestionItem other = Fruit();
+    other.AnswerItems[3].Words = {"plank" + std::to_string(round)};
+    InstallLevels({{other, other, other}}, {{3, {"ZZQ" + std::to_string(round)}}});
+    EXPECT_EQ(assets.GetTheTipsWordEvent("zz"), "ZZQ" + std::to_string(round));
+    EXPECT_EQ(assets.GetTheTipsWordEvent("pl"), "PLANK" + std::to_string(round));
+  }
+  // Without a package (direct use), a changed question is still noticed.
+  WordSuggester words;
+  QuestionItem q = Fruit();
+  SuggestionContext context;
+  context.question = &q;
+  EXPECT_EQ(words.GetTheTipsWordEvent("pl", context), "PLUM");
+  q.AnswerItems[3].Words = {"plot"};
+  EXPECT_EQ(words.GetTheTipsWordEvent("pl", context), "PLOT");
+}
+
 TEST_F(SuggestionTest, PlainListSuggestionIsOneLetterLonger) {
   for (const std::string typed : {"ab", "bre", "stra", "wate", "zygo"}) {
     const std::string suggestion = assets.GetTheTipsWordEvent(typed);
