@@ -18,7 +18,7 @@ namespace {
 
 constexpr std::string_view kTag = "AnalyticsService";
 
-Loop* MainLoop() { return Engine().loop ? Engine().loop : Loop::Current(); }
+Loop* MainLoop() { return Loop::Current(); }
 
 }  // namespace
 

@@ -117,6 +117,13 @@ void BridgeController::SetDynamicSuperProperties(DynamicSuperPropertiesProvider 
   m_ta->EnableAutoTrack();
 }
 
+void BridgeController::SetDynamicSuperProperties(const OwnerRef& owner, DynamicSuperPropertiesProvider provider) {
+  if (!provider) return SetDynamicSuperProperties(nullptr);
+  SetDynamicSuperProperties([owner, provider = std::move(provider)]() -> nlohmann::json {
+    return owner.Alive() ? provider() : nlohmann::json::object();
+  });
+}
+
 void BridgeController::SetSuperProperties(const nlohmann::json& dict) {
   if (m_taInited) m_ta->SetSuperProperties(dict);
 }

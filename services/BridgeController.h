@@ -1,6 +1,7 @@
 #pragma once
 // The one gateway from the game to the platform services: analytics, crash-and-usage reporting,
 // attribution milestones, the social network and ads. Everything is called from the main loop.
+#include "engine/Owner.h"
 #include "frame/GlobalConfig.h"
 #include "frame/Singleton.h"
 #include "services/AnalyticsService.h"
@@ -42,6 +43,8 @@ class BridgeController : public Singleton<BridgeController> {
   // Registers the provider of properties read at each event (kept for a later InitTA as well),
   // then switches on the automatic events.
   void SetDynamicSuperProperties(DynamicSuperPropertiesProvider provider);
+  // The same, for a provider that lives in `owner`: it is no longer called once the owner is gone.
+  void SetDynamicSuperProperties(const OwnerRef& owner, DynamicSuperPropertiesProvider provider);
   void SetSuperProperties(const nlohmann::json& dict);
   // An empty object without analytics.
   nlohmann::json GetSuperProperties() const;

@@ -227,6 +227,25 @@ TEST_F(BridgeControllerTest, LanguageIsAbsentForEnglishAndFollowsTheCurrentLangu
   EXPECT_EQ(Tracked("app_start").size(), 1u);
 }
 
+TEST_F(BridgeControllerTest, ProviderOfADestroyedOwnerIsNoLongerCalled) {
+  Bridge().Initialize(Config(true, false));
+  struct GameState : Owned {
+    int coins = 5;
+  };
+  auto state = std::make_unique<GameState>();
+  GameState* raw = state.get();
+  Bridge().SetDynamicSuperProperties(state->Ref(), [raw] { return nlohmann::json{{"coin_current", raw->coins}}; });
+
+  Bridge().TrackEvent("coin_get");
+  state.reset();  // a read through `raw` now would be a use after free
+  Bridge().TrackEvent("coin_cost");
+
+  ASSERT_EQ(Tracked("coin_get").size(), 1u);
+  EXPECT_EQ(Tracked("coin_get")[0]["properties"]["coin_current"], 5);
+  ASSERT_EQ(Tracked("coin_cost").size(), 1u);
+  EXPECT_FALSE(Tracked("coin_cost")[0]["properties"].contains("coin_current"));
+}
+
 TEST_F(BridgeControllerTest, TimedLevelEndCarriesItsDuration) {
   Bridge().Initialize(Config(true, false));
   Bridge().TimeEvent("level_end");
