@@ -48,7 +48,9 @@ int32_t QuestionItem::CheckScore(const std::string& word, int32_t& answerIdx, bo
   }
   // Recorded upper-cased, so the record's duplicate check (which upper-cases what it holds)
   // recognises a spelling stored in lower case in the package.
-  for (const std::string& spelling : answer.Words) assets->SetRecordAnswer(ToUpper(spelling, language));
+  std::vector<std::string> spellings;
+  for (const std::string& spelling : answer.Words) spellings.push_back(ToUpper(spelling, language));
+  assets->SetRecordAnswers(spellings);  // one store write for all of them
   if (assets->CheckCurrentScore(position)) return 0;
   assets->SetCurrentScores(position);
   return answer.Score;

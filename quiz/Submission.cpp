@@ -27,7 +27,7 @@ std::optional<ButtonInfo> JudgeWord(const std::string& word) {
   info.IsRepeat = isRepeat;
   info.RepeatIndex = answerIdx;
   if (info.Grade != 0) {
-    for (const std::string& spelling : question.AllAppend(word)) assets->SetCurrentAnswer(spelling);
+    assets->SetCurrentAnswers(question.AllAppend(word));  // one store write for all spellings
     info.IsCorrcet = true;
     info.AnswerIdx = answerIdx;
   }

@@ -50,6 +50,15 @@ std::string AppendEntry(const std::string& old, std::string_view entry) {
   return out;
 }
 
+// The text upper-cased for a comparison. Plain ASCII with no lower-case letter is its own upper
+// case in every language, which is what the record holds, so ICU is skipped for it.
+std::string UpperForCompare(std::string_view text, LanguageType language) {
+  const bool alreadyUpper = std::none_of(text.begin(), text.end(), [](char c) {
+    return static_cast<unsigned char>(c) >= 0x80 || (c >= 'a' && c <= 'z');
+  });
+  return alreadyUpper ? std::string(text) : ToUpper(std::string(text), language);
+}
+
 int ClampToInt(long long value) {
   return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
 }
@@ -222,6 +231,13 @@ bool AssetController::SetCurrentAnswer(const std::string& spelling) {
   return WriteText(StoreKeys::CurrentAnswer, AppendEntry(GetCurrentAnswer(), spelling));
 }
 
+bool AssetController::SetCurrentAnswers(const std::vector<std::string>& spellings) {
+  if (spellings.empty()) return true;
+  std::string list = GetCurrentAnswer();
+  for (const std::string& spelling : spellings) list = AppendEntry(list, spelling);
+  return WriteText(StoreKeys::CurrentAnswer, list);
+}
+
 bool AssetController::ResetCurrentAnswer() { return WriteText(StoreKeys::CurrentAnswer, ""); }
 
 bool AssetController::CheckIsAnswer(const std::string& word) const {
@@ -229,7 +245,7 @@ bool AssetController::CheckIsAnswer(const std::string& word) const {
   if (text.empty()) return false;
   const LanguageType language = CurrentLanguageType();
   for (std::string_view part : SplitList(text)) {
-    if (ToUpper(std::string(part), language) == word) return true;
+    if (UpperForCompare(part, language) == word) return true;
   }
   return false;
 }
@@ -243,17 +259,23 @@ bool AssetController::SetGameRecordCurrentAnswer(const std::string& value) {
 }
 
 bool AssetController::SetRecordAnswer(const std::string& spelling) {
-  const std::string record = GameRecordCurrentAnswer();
+  return SetRecordAnswers(std::vector<std::string>{spelling});
+}
+
+bool AssetController::SetRecordAnswers(const std::vector<std::string>& spellings) {
+  std::string record = GameRecordCurrentAnswer();
   const LanguageType language = CurrentLanguageType();
-  for (std::string_view part : SplitList(record)) {
-    if (ToUpper(std::string(part), language) == spelling) return true;  // already recorded
+  std::vector<std::string> upperParts;  // each recorded part upper-cased once
+  for (std::string_view part : SplitList(record)) upperParts.push_back(UpperForCompare(part, language));
+  bool changed = false;
+  for (const std::string& spelling : spellings) {
+    if (std::find(upperParts.begin(), upperParts.end(), spelling) != upperParts.end()) continue;
+    record += ',';
+    record += spelling;
+    upperParts.push_back(UpperForCompare(spelling, language));
+    changed = true;
   }
-  std::string updated;
-  updated.reserve(record.size() + 1 + spelling.size());
-  updated += record;
-  updated += ',';
-  updated += spelling;
-  return SetGameRecordCurrentAnswer(updated);
+  return !changed || SetGameRecordCurrentAnswer(record);
 }
 
 std::vector<std::string> AssetController::GetRecordAnswer() const {

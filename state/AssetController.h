@@ -97,6 +97,8 @@ class AssetController : public Owned {
   // "cl_cur_answer": spellings found in the round.
   std::string GetCurrentAnswer() const;
   bool SetCurrentAnswer(const std::string& spelling);
+  // SetCurrentAnswer for each spelling in order, as one store write.
+  bool SetCurrentAnswers(const std::vector<std::string>& spellings);
   bool ResetCurrentAnswer();
   // True if `word` (already upper-cased) equals the upper-cased form of a found spelling.
   bool CheckIsAnswer(const std::string& word) const;
@@ -105,6 +107,8 @@ class AssetController : public Owned {
   bool SetGameRecordCurrentAnswer(const std::string& value);
   // Appends ",spelling" unless an upper-cased part already equals it.
   bool SetRecordAnswer(const std::string& spelling);
+  // SetRecordAnswer for each spelling in order, as one store write (none when nothing is new).
+  bool SetRecordAnswers(const std::vector<std::string>& spellings);
   // The record split at ","; the first part of a non-empty record is "".
   std::vector<std::string> GetRecordAnswer() const;
 

@@ -86,5 +86,35 @@ TEST_F(RoundListsTest, LevelRecordStartsWithACommaAndHoldsEachSpellingOnce) {
   EXPECT_TRUE(assets.GetRecordAnswer().empty());
 }
 
+TEST_F(RoundListsTest, ListFormsWriteOnceWithTheResultOfSingleCalls) {
+  const struct {
+    const char* record;
+    std::vector<std::string> spellings;
+  } cases[] = {
+      {"", {"MANGO", "MANGOS", "MANGOES"}},
+      {",MANGO", {"MANGO", "MANGOS"}},
+      {"", {"MANGO", "MANGO"}},
+      {",mango", {"MANGO"}},
+      {",BANANA", {}},
+      {"", {"ÇA", "ça"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.record);
+    assets.SetGameRecordCurrentAnswer(c.record);
+    for (const std::string& s : c.spellings) assets.SetRecordAnswer(s);
+    const std::string oneByOne = assets.GameRecordCurrentAnswer();
+    assets.SetGameRecordCurrentAnswer(c.record);
+    EXPECT_TRUE(assets.SetRecordAnswers(c.spellings));
+    EXPECT_EQ(assets.GameRecordCurrentAnswer(), oneByOne);
+
+    assets.ResetCurrentAnswer();
+    for (const std::string& s : c.spellings) assets.SetCurrentAnswer(s);
+    const std::string answersOneByOne = assets.GetCurrentAnswer();
+    assets.ResetCurrentAnswer();
+    EXPECT_TRUE(assets.SetCurrentAnswers(c.spellings));
+    EXPECT_EQ(assets.GetCurrentAnswer(), answersOneByOne);
+  }
+}
+
 }  // namespace
 }  // namespace wp::test
