@@ -48,10 +48,6 @@ void BridgeController::InitUsage() {
   if (service->Start(std::move(usage))) m_usage = std::move(service);
 }
 
-void BridgeController::InitFB() {}
-
-void BridgeController::InitADS() {}
-
 void BridgeController::ResetForTesting() {
   m_ta.reset();
   m_usage.reset();
@@ -60,6 +56,9 @@ void BridgeController::ResetForTesting() {
   m_config = GlobalConfig{};
   m_dynamicProvider = nullptr;
   m_social = SocialService{};
+  m_gameTimeScale = 1;
+  m_timeScaleHook = nullptr;
+  ResetAdsForTesting();
 }
 
 // ===================== Reporting: analytics, crash-and-usage, attribution =====================

@@ -9,6 +9,7 @@
 #include "engine/Owner.h"
 #include "locale/LanguageType.h"
 #include "quiz/LevelAsset.h"
+#include "services/RewardVideoType.h"
 #include "state/AssetType.h"
 #include "state/Clock.h"
 #include "state/GameDefaultAsset.h"
@@ -16,6 +17,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -177,6 +179,24 @@ class AssetController : public Owned {
   // --- analytics
   // Properties attached to every analytics event; reads stored values only.
   nlohmann::json GetDynamicSuperProperties() const;
+
+  // --- Ads entry points (AssetControllerAds.cpp)
+  // Shows a rewarded video of this kind at its placement; true when one is shown. overEvent runs
+  // when the reward is granted, failEvent when the video closes without it or fails to display,
+  // each followed by "ad_video_view". False (with "ad_video_view" false, no handler) when none is
+  // ready: the caller shows its own notice.
+  bool ShowRewardVideoAds(RewardVideoType videoKind, std::function<void()> overEvent,
+                          std::function<void()> failEvent);
+  // False below grade 4 or while GameIsPlayVideo is 1; otherwise sets it to 1 and asks for an
+  // interstitial at placement adID. The flag stays 1 after a false: callers clear it.
+  bool ShowInterstitialAds(std::function<void()> adCloseEvent, std::function<void()> adFailedEvent,
+                           const std::string& adID);
+  bool ShowOhterInterstitialAds(std::function<void()> adCloseEvent, std::function<void()> adFailedEvent,
+                                const std::string& adID);
+  // "gameshowinterstitialadscount": interstitials shown through the two calls above.
+  int GameShowInterstitialAdsCount() const;
+  bool ShowBannerAds();
+  void HideBannerAds();
 
   // --- word lists and suggestions (implemented with the suggestion code, AssetControllerWords.cpp)
   // (Re)loads the word lists of the current language.
