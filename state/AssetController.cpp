@@ -85,6 +85,21 @@ AssetController::~AssetController() {
 
 AssetController* AssetController::Instance() { return InstanceSlot().Get(); }
 
+bool AssetController::Awake() {
+  if (m_duplicate) return false;
+  GameIsShowLoading = true;
+  NativeCheckVersion();
+  return true;
+}
+
+void AssetController::Start() {
+  if (m_duplicate) return;
+  Initialize();
+  AssetIsLoaded = false;
+  StartLoadAssetBundleMainfest();
+  LoadAllWords();
+}
+
 // ============================================================================ store access
 
 int AssetController::ReadInt(const StoreKey& key, int def) const {

@@ -41,6 +41,18 @@ class AssetController : public Owned {
   // True when another instance was live when this one was created: destroy this one unused.
   bool IsDuplicate() const { return m_duplicate; }
 
+  // --- life (called by the owner)
+  // Right after creation: shows loading and starts the content load. False (nothing done) for a
+  // duplicate.
+  bool Awake();
+  // When the first scene starts: Initialize, the manifest load and version check, the word lists.
+  void Start();
+  // Registers the dynamic analytics properties (reading this object while it lives).
+  void Initialize();
+  // At application shutdown: reports the player's balances as user properties, once the
+  // constants are loaded.
+  void OnDisable();
+
   // --- language and keys
   // The current content language (English while no localization is running).
   LanguageType CurrentLanguageType() const;

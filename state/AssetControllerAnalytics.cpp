@@ -4,6 +4,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Prefs.h"
+#include "services/BridgeController.h"
 
 namespace wp {
 
@@ -12,7 +13,22 @@ void AssetController::ReportChange(std::string_view event, std::string_view reas
   nlohmann::json props{{"change_reason", reason},   {"change_scene", SceneName()},
                        {"change_amount", amount},   {"change_before", before},
                        {"change_after", after}};
-  log::Debug("AssetController", "{} {}", event, props.dump());
+  BridgeController::Instance().TrackEvent(event, props);
+}
+
+void AssetController::Initialize() {
+  BridgeController::Instance().SetDynamicSuperProperties(Ref(), [this] { return GetDynamicSuperProperties(); });
+}
+
+void AssetController::OnDisable() {
+  if (m_duplicate || !CurrentGameDefaultAsset) return;
+  BridgeController::Instance().UserSet(nlohmann::json{{"coin_left", MoneyCoin()},
+                                                      {"life_left", 0},
+                                                      {"stamp_left", 0},
+                                                      {"eraser_left", 0},
+                                                      {"bomb_left", 0},
+                                                      {"bulb_left", 0},
+                                                      {"game_level", GameGradeNumber()}});
 }
 
 nlohmann::json AssetController::GetDynamicSuperProperties() const {
