@@ -79,6 +79,7 @@ AssetController::AssetController() {
 }
 
 AssetController::~AssetController() {
+  if (!m_duplicate) EventListener::Instance().Off(EventKey::ON_APP_FOCUS, {this, &AssetController::HandleEvent});
   Observer<AssetController>& slot = InstanceSlot();
   if (slot.Get() == this) slot.Reset();
 }
@@ -94,10 +95,31 @@ bool AssetController::Awake() {
 
 void AssetController::Start() {
   if (m_duplicate) return;
+  EventListener& bus = EventListener::Instance();
+  bus.Off(EventKey::ON_APP_FOCUS, {this, &AssetController::HandleEvent});  // never subscribed twice
+  bus.On(EventKey::ON_APP_FOCUS, {this, &AssetController::HandleEvent});
   Initialize();
   AssetIsLoaded = false;
   StartLoadAssetBundleMainfest();
   LoadAllWords();
+}
+
+void AssetController::HandleEvent(int key, const EventArgs* args) {
+  if (key != static_cast<int>(EventKey::ON_APP_FOCUS)) return;
+  if (ArgBool(args, 0) && FirstJoin() == 1) {
+    if (IsShoeLoadingPopup) {
+      SetGameIsPlayVideo(0);
+    } else {
+      const OwnerRef self = Ref();
+      auto clear = [self] {
+        if (AssetController* assets = AssetController::Instance(); assets && self.Alive()) assets->SetGameIsPlayVideo(0);
+      };
+      if (!ShowOhterInterstitialAds(clear, clear, "BackGame")) SetGameIsPlayVideo(0);
+    }
+  }
+  // The home module clears FirstJoin when it shows; any focus change after that sets it again
+  // (what the home screen's SetFistJoin does).
+  if (FirstJoin() != 1) SetFirstJoin(1);
 }
 
 // ============================================================================ store access

@@ -7,6 +7,7 @@
 // object created while one is live does not replace it: it reports IsDuplicate() and its owner
 // destroys it without using it.
 #include "engine/Owner.h"
+#include "frame/EventArgs.h"
 #include "locale/LanguageType.h"
 #include "quiz/LevelAsset.h"
 #include "services/RewardVideoType.h"
@@ -52,6 +53,11 @@ class AssetController : public Owned {
   // At application shutdown: reports the player's balances as user properties, once the
   // constants are loaded.
   void OnDisable();
+  // Bus handler for EventKey::ON_APP_FOCUS ([0] bool: has focus); other keys are ignored.
+  // Regaining focus after leaving the home module offers the return interstitial ("BackGame").
+  void HandleEvent(int key, const EventArgs* args);
+  // Set while the loading popup is up: regaining focus then only clears the in-ad flag.
+  bool IsShoeLoadingPopup = false;
 
   // --- language and keys
   // The current content language (English while no localization is running).

@@ -1,9 +1,6 @@
 // Analytics of the game state: the currency events and the dynamic properties.
 #include "state/AssetController.h"
 
-#include "engine/Engine.h"
-#include "engine/Log.h"
-#include "engine/Prefs.h"
 #include "services/BridgeController.h"
 
 namespace wp {
@@ -32,16 +29,15 @@ void AssetController::OnDisable() {
 }
 
 nlohmann::json AssetController::GetDynamicSuperProperties() const {
-  const Prefs* prefs = Engine().prefs;
-  auto counter = [&](const StoreKey& key) { return prefs ? prefs->GetInt(key.literal, 0) : 0; };
+  const BridgeController& bridge = BridgeController::Instance();
   nlohmann::json props{{"coin_current", MoneyCoin()},
                        {"life_current", 0},
                        {"stamp_current", 0},
                        {"eraser_current", 0},
                        {"bomb_current", 0},
                        {"bulb_current", 0},
-                       {"sum_reward_ad_view", counter(StoreKeys::RewardADSDisplayCount)},
-                       {"sum_inter_ad_view", counter(StoreKeys::InterstitialADSDisplayCount)},
+                       {"sum_reward_ad_view", bridge.RewardADSDisplayCount()},
+                       {"sum_inter_ad_view", bridge.InterstitialADSDisplayCount()},
                        {"level_current", GameGradeNumber()}};
   const LanguageType language = CurrentLanguageType();
   if (language != LanguageType::English) props["lang_select"] = LanguageTypeName(language);

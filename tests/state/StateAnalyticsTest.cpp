@@ -148,3 +148,56 @@ TEST_F(StateAnalyticsTest, ShutdownReportsBalancesOnlyOnceConstantsAreLoaded) {
 
 }  // namespace
 }  // namespace wp::test
+
+namespace wp::test {
+namespace {
+
+// Focus changes, delivered on the bus as GlobalController sends them.
+using FocusTest = StateAnalyticsTest;
+
+TEST_F(FocusTest, FocusHandlingAfterStartSubscribesOnce) {
+  assets.Start();
+  assets.Start();
+  EXPECT_EQ(EventListener::Instance().Count(EventKey::ON_APP_FOCUS), 1u);
+  EXPECT_FALSE(assets.AssetIsLoaded);
+}
+
+TEST_F(FocusTest, RegainingFocusAfterTheHomeModuleOffersTheReturnInterstitial) {
+  const struct {
+    const char* name;
+    int firstJoin;
+    bool focus;
+    bool loadingPopup;
+    int grade;
+    int inAdBefore;
+    int inAdAfter;
+  } cases[] = {
+      {"leaving the home module only marks it", 0, false, false, 5, 1, 1},
+      {"returning without having left the home module", 0, true, false, 5, 1, 1},
+      {"loading popup up: the in-ad flag is cleared", 1, true, true, 5, 1, 0},
+      {"no ad ready: the flag set for the request is cleared", 1, true, false, 5, 0, 0},
+      {"below grade 4 no ad is asked for", 1, true, false, 3, 0, 0},
+      {"losing focus asks for nothing", 1, false, false, 5, 1, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    assets.SetFirstJoin(c.firstJoin);
+    assets.SetGameGradeNumber(c.grade);
+    assets.SetGameIsPlayVideo(c.inAdBefore);
+    assets.IsShoeLoadingPopup = c.loadingPopup;
+    assets.Start();
+    EventListener::Instance().Emit(EventKey::ON_APP_FOCUS, MakeArgs(c.focus));
+    EXPECT_EQ(assets.GameIsPlayVideo(), c.inAdAfter);
+    EXPECT_EQ(assets.FirstJoin(), 1);
+    EXPECT_EQ(assets.GameShowInterstitialAdsCount(), 0);
+  }
+}
+
+TEST_F(FocusTest, OtherKeysAreIgnored) {
+  assets.SetFirstJoin(0);
+  assets.HandleEvent(static_cast<int>(EventKey::PLAYER_LOGIN_START), nullptr);
+  EXPECT_EQ(assets.FirstJoin(), 0);
+}
+
+}  // namespace
+}  // namespace wp::test
