@@ -63,7 +63,7 @@ std::vector<std::string> SplitWordList(std::string_view text) {
 // --- FoldedPrefixIndex -------------------------------------------------------------------
 
 void FoldedPrefixIndex::Clear() {
-  folded_.clear();
+  sorted_.clear();
   order_.clear();
   rank_.clear();
   tree_.clear();
@@ -71,14 +71,16 @@ void FoldedPrefixIndex::Clear() {
 
 void FoldedPrefixIndex::Build(std::vector<std::string> folded) {
   Clear();
-  folded_ = std::move(folded);
-  const std::size_t n = folded_.size();
+  const std::size_t n = folded.size();
   order_.resize(n);
   std::iota(order_.begin(), order_.end(), 0u);
-  std::sort(order_.begin(), order_.end(), [this](std::uint32_t a, std::uint32_t b) {
-    const int c = folded_[a].compare(folded_[b]);
+  std::sort(order_.begin(), order_.end(), [&folded](std::uint32_t a, std::uint32_t b) {
+    const int c = folded[a].compare(folded[b]);
     return c != 0 ? c < 0 : a < b;
   });
+  // Kept in sorted order so the binary search reads neighbouring memory.
+  sorted_.reserve(n);
+  for (std::uint32_t pos : order_) sorted_.push_back(std::move(folded[pos]));
   rank_.resize(n);
   for (std::size_t slot = 0; slot < n; ++slot) rank_[order_[slot]] = static_cast<std::uint32_t>(slot);
   tree_.assign(2 * n, kNone);
@@ -88,7 +90,7 @@ void FoldedPrefixIndex::Build(std::vector<std::string> folded) {
 
 std::uint32_t FoldedPrefixIndex::MinPosition(std::size_t from, std::size_t to) const {
   std::uint32_t best = kNone;
-  const std::size_t n = folded_.size();
+  const std::size_t n = sorted_.size();
   for (std::size_t l = from + n, r = to + n; l < r; l >>= 1, r >>= 1) {
     if (l & 1) best = std::min(best, tree_[l++]);
     if (r & 1) best = std::min(best, tree_[--r]);
@@ -99,15 +101,13 @@ std::uint32_t FoldedPrefixIndex::MinPosition(std::size_t from, std::size_t to) c
 std::optional<std::uint32_t> FoldedPrefixIndex::First(
     std::string_view prefix, const std::function<bool(std::uint32_t)>& accept) const {
   // Every folded form starting with prefix sits in one run of the sorted order.
-  const auto lo = std::lower_bound(order_.begin(), order_.end(), prefix,
-                                   [this](std::uint32_t pos, std::string_view p) {
-                                     return std::string_view(folded_[pos]) < p;
-                                   });
-  const auto hi = std::partition_point(lo, order_.end(), [this, prefix](std::uint32_t pos) {
-    return StartsWith(folded_[pos], prefix);
+  const auto lo = std::lower_bound(sorted_.begin(), sorted_.end(), prefix,
+                                   [](const std::string& w, std::string_view p) { return std::string_view(w) < p; });
+  const auto hi = std::partition_point(lo, sorted_.end(), [prefix](const std::string& w) {
+    return StartsWith(w, prefix);
   });
-  const auto from = static_cast<std::size_t>(lo - order_.begin());
-  const auto to = static_cast<std::size_t>(hi - order_.begin());
+  const auto from = static_cast<std::size_t>(lo - sorted_.begin());
+  const auto to = static_cast<std::size_t>(hi - sorted_.begin());
   if (from >= to) return std::nullopt;
   if (!accept) return MinPosition(from, to);
 

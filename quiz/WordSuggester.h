@@ -45,7 +45,7 @@ class FoldedPrefixIndex {
   // `folded[i]` is the folded form of the list's word i.
   void Build(std::vector<std::string> folded);
   void Clear();
-  std::size_t Size() const { return folded_.size(); }
+  std::size_t Size() const { return sorted_.size(); }
   // Position of the first word, in list order, whose folded form starts with `prefix` and for
   // which accept(position) is true (null accept takes the first).
   std::optional<std::uint32_t> First(std::string_view prefix,
@@ -54,8 +54,8 @@ class FoldedPrefixIndex {
  private:
   std::uint32_t MinPosition(std::size_t from, std::size_t to) const;  // over sorted slots [from, to)
 
-  std::vector<std::string> folded_;   // by list position
-  std::vector<std::uint32_t> order_;  // list positions sorted by folded form
+  std::vector<std::string> sorted_;   // folded forms, sorted
+  std::vector<std::uint32_t> order_;  // list position of each sorted slot
   std::vector<std::uint32_t> rank_;   // list position -> slot in order_
   std::vector<std::uint32_t> tree_;   // min list position per segment, leaves at [n, 2n)
 };
