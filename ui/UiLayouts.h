@@ -1,0 +1,21 @@
+#pragma once
+// Layout files of screens and popups ("GameFinishedPop" -> GameFinishedPop.json), parsed once
+// and kept. They are looked up in the folder set here, else in the shipped data folder under
+// "Resources/layouts/".
+#include "engine/Layout.h"
+
+#include <memory>
+#include <string>
+
+namespace wp {
+
+// A folder searched first (tests and the front end point it at data/layouts); "" for none.
+void SetUiLayoutFolder(std::string folder);
+const std::string& UiLayoutFolder();
+
+// The layout of that name, or nullptr with an error line when it is missing or invalid.
+std::shared_ptr<const Layout> LoadUiLayout(const std::string& name);
+// Forgets the parsed layouts (after the files changed).
+void ClearUiLayoutCache();
+
+}  // namespace wp
