@@ -53,6 +53,7 @@ InputField* PointerInput::Focused() const {
 }
 
 void PointerInput::Down(Vec2 point) {
+  PointerPresses::Notify(point);
   Node* root = root_.Get();
   if (!root) return;
   down_ = true;

@@ -3,6 +3,9 @@
 // sliders, input fields and scroll views. The front end feeds it pointer events in logical pixels.
 #include "engine/Node.h"
 
+#include <functional>
+#include <vector>
+
 namespace wp {
 
 // The top-most node under a world point that takes pointer input: an active node with a Button,
@@ -14,6 +17,39 @@ Node* HitTest(Node& root, Vec2 point);
 // The node of the interactable Button that a tap at `point` would press, or nullptr (also when a
 // mask or another control is on top).
 Node* HitTestButton(Node& root, Vec2 point);
+
+// Listeners told of every press anywhere, before it is handled (an idle timer counts touches).
+// Each is bound to an owner and dropped once that owner dies.
+class PointerPresses {
+ public:
+  static Handle Add(const OwnerRef& owner, std::function<void(Vec2 point)> listener) {
+    static std::uint64_t next = 1;
+    List().push_back({owner, std::move(listener), Handle{next++}});
+    return List().back().handle;
+  }
+  static void Remove(Handle handle) {
+    std::erase_if(List(), [&](const Entry& e) { return e.handle == handle; });
+  }
+  // Called by PointerInput::Down.
+  static void Notify(Vec2 point) {
+    std::erase_if(List(), [](const Entry& e) { return !e.owner.Alive(); });
+    const std::vector<Entry> snapshot = List();  // a listener may add or remove listeners
+    for (const Entry& e : snapshot) {
+      if (e.owner.Alive() && e.listener) e.listener(point);
+    }
+  }
+
+ private:
+  struct Entry {
+    OwnerRef owner;
+    std::function<void(Vec2)> listener;
+    Handle handle;
+  };
+  static std::vector<Entry>& List() {
+    static std::vector<Entry> list;
+    return list;
+  }
+};
 
 class PointerInput {
  public:

@@ -1,5 +1,6 @@
 #include "services/ClickController.h"
 
+#include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Loop.h"
 #include "state/AssetController.h"
@@ -27,9 +28,11 @@ ClickController::ClickController() {
   EventListener& bus = EventListener::Instance();
   m_onShow = bus.Subscribe(EventKey::ADS_SHOW, {this, &ClickController::OnHandleEvent});
   m_onHide = bus.Subscribe(EventKey::ADS_HIDE, {this, &ClickController::OnHandleEvent});
+  m_presses = PointerPresses::Add(Ref(), [this](Vec2) { OnPointerDown(); });
 }
 
 ClickController::~ClickController() {
+  PointerPresses::Remove(m_presses);
   Observer<ClickController>& slot = InstanceSlot();
   if (slot.Get() == this) slot.Reset();
 }

@@ -30,7 +30,6 @@ const Color kDim{0x10, 0x13, 0x30, 0xF0};
 const Color kCard{0xFF, 0xFF, 0xFF, 0xFF};
 const Color kInk{0x1F, 0x23, 0x40, 0xFF};
 const Color kGold{0xFF, 0xD5, 0x4F, 0xFF};
-const Color kPrimary{0xFF, 0xB4, 0x00, 0xFF};
 const Color kSecondary{0x30, 0x49, 0xD1, 0xFF};
 const Color kWhite{0xFF, 0xFF, 0xFF, 0xFF};
 
@@ -473,14 +472,18 @@ void LocalAdNetwork::BuildFullscreenNode() {
 
   Node& card = root.AddChild("Card");
   card.SetRect(cardX, cardY, cardW, cardH);
-  card.Add<Image>().color = kCard;
+  Image& cardImage = card.Add<Image>();
+  cardImage.sprite = "panel";
+  cardImage.color = kCard;
   AddLabel(card, "Title", 20, 30, cardW - 40, 70, rewarded ? "Rewarded video" : "Interstitial", 44, kInk, true);
   AddLabel(card, "Placement", 20, 110, cardW - 40, 50, "Placement: " + m_showing->placement, 28, kInk);
   AddLabel(card, "Network", 20, 160, cardW - 40, 50, "Word Poll test ads · nothing is sold here", 24, kInk);
 
   Node& body = card.AddChild("Body");
   body.SetRect(40, 240, cardW - 80, 320);
-  body.Add<Image>().color = kSecondary;
+  Image& bodyImage = body.Add<Image>();
+  bodyImage.sprite = "rounded_rect_flat";
+  bodyImage.color = kSecondary;
   body.Add<Button>().onClick = [this] { ClickAd(); };
   AddLabel(body, "Text", 20, 20, cardW - 120, 280, "Advertiser's message\n(tap to count a click)", 34, kWhite, true);
 
@@ -488,7 +491,7 @@ void LocalAdNetwork::BuildFullscreenNode() {
 
   Node& close = root.AddChild("Close");
   close.SetRect(size.x - 200, 40, 170, 80);
-  close.Add<Image>().color = kPrimary;
+  close.Add<Image>().sprite = "button_primary";
   close.Add<Button>().onClick = [this] { CloseAd(); };
   AddLabel(close, "Text", 0, 0, 170, 80, "Close", 32, kInk, true);
 
@@ -621,7 +624,9 @@ void LocalAdNetwork::UpdateBannerNode() {
     Node& ad = node->AddChild("Ad");
     const float w = std::min(640.0f, size.x);
     ad.SetRect((size.x - w) / 2, 5, w, kBannerH - 10);
-    ad.Add<Image>().color = kSecondary;
+    Image& adImage = ad.Add<Image>();
+    adImage.sprite = "rounded_rect_flat";
+    adImage.color = kSecondary;
     const std::string unitId = m_banner->unitId;
     ad.Add<Button>().onClick = [this, unitId] {
       AdInfo info{unitId, "BANNER", "Word Poll test ads", "", kBannerRevenue};

@@ -2,8 +2,11 @@
 // on AssetController, the bridge's callbacks, reloading, counters and milestones, and the idle
 // interstitial.
 #include "ServicesTestSupport.h"
+#include "engine/Input.h"
 #include "engine/Node.h"
+#include "engine/SceneManager.h"
 #include "frame/EventListener.h"
+#include "services/AdsTestScene.h"
 #include "services/BridgeController.h"
 #include "services/ClickController.h"
 #include "state/AssetController.h"
@@ -383,7 +386,9 @@ TEST_F(AdsGatewayTest, LevelIdleTimerShowsTwoInterstitialsAtMostAndPausesDuringT
   EXPECT_FALSE(click->TimeIsOver);
 
   m_loop.Advance(29.5);
-  click->OnPointerDown();  // a touch starts the count over
+  PointerInput touch(layer);
+  touch.Down({360, 640});  // a touch anywhere starts the count over
+  touch.Up({360, 640});
   m_loop.Advance(29.4);
   EXPECT_FALSE(Network().IsShowingAd());
   m_loop.Advance(0.3);
@@ -450,6 +455,53 @@ TEST_F(AdsGatewayTest, ASecondClickControllerStaysInert) {
   EXPECT_EQ(ClickController::Instance(), click.get());
   second.StartNoClickEvent();
   EXPECT_TRUE(second.TimeIsOver);
+}
+
+// ============================================================================ test scene
+
+TEST_F(AdsGatewayTest, TestSceneDrivesEveryPathOnTheBridgesOwnAdLayer) {
+  SceneManager scenes(m_loop);
+  Engine().scenes = &scenes;
+  ASSERT_TRUE(RegisterAdsTestScene(scenes));
+  scenes.LoadScene(kAdsTestScene);
+  Bridge().Initialize(Config());  // no overlay given: the ads go to the persistent root's layer
+  m_loop.Advance(1);
+  Node& stage = scenes.Stage();
+  auto tap = [&](const char* path) {
+    Node* node = stage.Find(path);
+    ASSERT_NE(node, nullptr) << path;
+    ASSERT_TRUE(node->Get<Button>()->Click()) << path;
+    m_loop.RunFrame();
+  };
+  auto result = [&] { return stage.Find("AdsTestScene/Result")->Get<Text>()->text; };
+
+  tap("AdsTestScene/Rewarded");
+  ASSERT_NE(stage.Find("Persistent/AdLayer/AdFullscreen"), nullptr);
+  m_loop.Advance(5.1);
+  tap("Persistent/AdLayer/AdFullscreen/Close");
+  m_loop.Advance(0.5);
+  EXPECT_EQ(result(), "Rewarded: watched to the end, reward granted.");
+
+  tap("AdsTestScene/Rewarded");
+  m_loop.Advance(1);
+  tap("Persistent/AdLayer/AdFullscreen/Close");
+  m_loop.Advance(0.5);
+  EXPECT_EQ(result(), "Rewarded: closed before the end, no reward.");
+
+  tap("AdsTestScene/Interstitial");
+  tap("Persistent/AdLayer/AdFullscreen/Close");
+  m_loop.Advance(0.5);
+  EXPECT_EQ(result(), "Interstitial: closed.");
+  EXPECT_EQ(assets->GameIsPlayVideo(), 0);
+
+  tap("AdsTestScene/Banner");
+  m_loop.Advance(0.2);
+  ASSERT_NE(stage.Find("Persistent/AdLayer/AdBanner"), nullptr);
+  EXPECT_TRUE(stage.Find("Persistent/AdLayer/AdBanner")->Active());
+  EXPECT_EQ(stage.Find("AdsTestScene/Rewards")->Get<Text>()->text, "Rewards granted here: 1");
+
+  Bridge().ResetForTesting();
+  Engine().scenes = nullptr;
 }
 
 }  // namespace
