@@ -1,0 +1,216 @@
+#include "session/ButtosModule.h"
+
+#include "engine/Layout.h"
+#include "engine/Log.h"
+#include "engine/Tween.h"
+#include "frame/EventListener.h"
+#include "frame/UtilityText.h"
+#include "services/BridgeController.h"
+#include "session/GameController.h"
+#include "session/SessionAnim.h"
+#include "session/SessionUi.h"
+#include "state/AssetController.h"
+#include "ui/UiSound.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdlib>
+
+namespace wp {
+namespace {
+constexpr const char* kTag = "ButtosModule";
+}
+
+bool ButtosModule::Bind() {
+  Binder bind(GetNode(), "GameScene");
+  _RoundNode = bind.Find("RoundNode");
+  _Round = bind.Find("RoundNode/Round");
+  _Rate = bind.Find("Rate");
+  RoundText = bind.Find("RoundText");
+  _Grade = bind.Find("ScoreBox/Grade");
+  bind.Get<Image>("RoundNode/Round");
+  bind.Get<Text>("ScoreBox/Grade");
+  _WrongNode.clear();
+  for (int i = 1; i <= kStrikesPerRound; ++i) _WrongNode.push_back(bind.Find("WrongNode/Mark" + std::to_string(i)));
+  // The crosses fly over the board, so they live in a layer drawn above it.
+  Node* root = GetNode().Parent();
+  if (root) {
+    Binder screen(*root, "GameScene");
+    _ErrroNode = screen.Find("StrikeLayer/ErrorNode");
+    _BigError = screen.Find("StrikeLayer/BigError");
+    if (!screen.Ok()) return false;
+  } else {
+    log::Error(kTag, "The score panel needs to sit on the game screen; it has no parent.");
+    return false;
+  }
+  if (_ErrroNode) _StartPos = _ErrroNode->Position();
+  return bind.Ok();
+}
+
+void ButtosModule::OnEnable() {
+  EventListener& bus = EventListener::Instance();
+  bus.On(EnumEvent::Answer, {this, &ButtosModule::OnHandleEvent});
+  bus.On(EnumEvent::AnswerByHintComplete, {this, &ButtosModule::OnHandleEvent});
+  m_subscribed = true;
+}
+
+void ButtosModule::OnDisable() {
+  EventListener& bus = EventListener::Instance();
+  bus.Off(EnumEvent::Answer, {this, &ButtosModule::OnHandleEvent});
+  bus.Off(EnumEvent::AnswerByHintComplete, {this, &ButtosModule::OnHandleEvent});
+  m_subscribed = false;
+}
+
+void ButtosModule::Resubscribe() {
+  if (!Enabled()) return;
+  OnDisable();
+  OnEnable();
+}
+
+// --- round ------------------------------------------------------------------------------------
+
+void ButtosModule::OnInit(int round, bool isInit) {
+  SetText(RoundText, Utility::Text::Format("{0}", SessionText("Round", "????")));
+  if (_RoundNode) {
+    if (m_badge) m_badge->Kill();
+    _RoundNode->SetScale(0);
+  }
+  if (round >= 0 && round < static_cast<int>(_RoundSprite.size())) {
+    if (Node* badge = _Round.Get()) {
+      if (Image* image = badge->Get<Image>()) {
+        image->sprite = _RoundSprite[static_cast<std::size_t>(round)];
+        image->nativeSize = true;
+      }
+    }
+  }
+  SetActive(_Rate, round == 2);
+  if (isInit) ShowMarks(0);
+}
+
+void ButtosModule::ClearGrade() {
+  if (m_count) m_count->Kill();
+  Score = 0;
+  SetText(_Grade, "0");
+}
+
+void ButtosModule::SetRoundScale() {
+  if (Node* node = _RoundNode.Get()) {
+    if (m_badge) m_badge->Kill();
+    m_badge = Tween::Scale(*node, 1, 0.6);
+  }
+}
+
+std::vector<Vec2> ButtosModule::ThreeNodePos() const {
+  std::vector<Vec2> out;
+  for (const Observer<Node>& mark : _WrongNode) {
+    if (Node* m = mark.Get()) out.push_back(m->ToWorld({m->Size().x / 2, m->Size().y / 2}));
+  }
+  return out;
+}
+
+void ButtosModule::ShowMarks(int used) {
+  for (std::size_t i = 0; i < _WrongNode.size(); ++i) {
+    SetSprite(_WrongNode[i], static_cast<int>(i) < used ? _Error : _Correct);
+  }
+}
+
+int ButtosModule::ShownScore() const {
+  const std::string shown = TextOf(_Grade);
+  return shown.empty() ? 0 : std::atoi(shown.c_str());
+}
+
+// --- verdicts ---------------------------------------------------------------------------------
+
+void ButtosModule::OnHandleEvent(int key, const EventArgs* args) {
+  if (key != static_cast<int>(EnumEvent::Answer) && key != static_cast<int>(EnumEvent::AnswerByHintComplete)) return;
+  const ButtonInfo* info = ArgAs<ButtonInfo>(args, 0);
+  if (!info) {
+    log::Error(kTag, "A verdict arrived without its ButtonInfo; ignored.");
+    return;
+  }
+  ApplyVerdict(*info);
+}
+
+void ButtosModule::ApplyVerdict(const ButtonInfo& info) {
+  AssetController* assets = AssetController::Instance();
+  if (!assets) {
+    log::Error(kTag, "A verdict arrived before the AssetController exists; ignored.");
+    return;
+  }
+  if (Node* strike = _ErrroNode.Get()) strike->SetPosition(_StartPos);
+
+  if (info.IsCorrcet) {
+    assets->SetCorrectNum(assets->CorrectNum() + 1);
+    const int round = assets->Round();
+    const int g = round == 2 ? info.Grade * 2 : info.Grade;
+    switch (round) {
+      case 0: assets->SetRoundFirst(assets->RoundFirst() + g); break;
+      case 1: assets->SetRoundSecond(assets->RoundSecond() + g); break;
+      case 2: assets->SetRoundThird(assets->RoundThird() + g); break;
+      default: break;
+    }
+    const int from = ShownScore();
+    Score += g;
+    if (Node* label = _Grade.Get()) {
+      if (m_count) m_count->Kill();
+      m_count = session::IncreaseAnim(*label, from, Score, 0);
+    }
+  } else if (!info.IsRepeat) {
+    Strike();
+  }
+
+  nlohmann::json props = {{"level", assets->GameGradeNumber()},
+                          {"question_id", info.QuestionId},
+                          {"answer_id", info.AnswerIdx},
+                          {"is_answer_right", info.IsCorrcet}};
+  BridgeController::Instance().TrackEvent("question_submit", props);
+}
+
+void ButtosModule::Strike() {
+  AssetController* assets = AssetController::Instance();
+  PlayUiSound(CustomAudioType::AnswerWrong);
+  const int k = assets->ErrorNum();
+  assets->SetErrorNum(k + 1);
+
+  Node* strike = _ErrroNode.Get();
+  Node* templ = _BigError.Get();
+  const std::vector<Vec2> marks = ThreeNodePos();
+  auto finish = [this, k] {
+    ShowMarks(k + 1);
+    SetActive(_ErrroNode, false);
+    if (k + 1 > 2) {
+      EventListener::Instance().Emit(EnumEvent::RoundOver, MakeArgs(false));
+    } else if (GameController* game = GameController::Instance.Get()) {
+      game->SetMaskMNoVisible();
+      if (k + 1 == 2) game->RefreshSkipText();
+    }
+  };
+  if (!strike || !templ || marks.empty()) {
+    finish();
+    return;
+  }
+  if (m_strikeSeq) m_strikeSeq->Kill();
+  strike->SetActive(true);
+  strike->SetScale(1);
+  const std::vector<Node*> crosses = session::BatchCreate(*strike, *templ, k + 1, false);
+  // The crosses sit side by side in the middle of the strike node.
+  const float gap = 12;
+  const float w = templ->Size().x;
+  const float total = static_cast<float>(crosses.size()) * w + static_cast<float>(crosses.size() - 1) * gap;
+  float x = (strike->Size().x - total) / 2;
+  for (Node* cross : crosses) {
+    cross->SetRect(x, (strike->Size().y - templ->Size().y) / 2, w, templ->Size().y);
+    cross->SetActive(true);
+    x += w + gap;
+  }
+  const Vec2 target = marks[std::min<std::size_t>(static_cast<std::size_t>(k), marks.size() - 1)];
+  m_strikeSeq = Sequence::Create(Ref(), {
+      Sequence::Interval{0.5},
+      Tween::Scale(*strike, 0.5f, 0.5),
+      Sequence::Interval{0.2},
+      Tween::Move(*strike, target, 0.3),
+  });
+  m_strikeSeq->OnComplete(finish);
+}
+
+}  // namespace wp
