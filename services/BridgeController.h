@@ -189,6 +189,8 @@ class BridgeController : public Singleton<BridgeController> {
   SocialService m_social;
 
   // --- ads (BridgeControllerAds.cpp)
+  // Puts the ads on "AdLayer" under the scene manager's persistent root, once there is one.
+  void AttachAdLayer();
   void OnAdsSdkInitialized();
   void InitializeRewardedAds();
   void InitializeInterstitialAds();

@@ -84,20 +84,23 @@ void BridgeController::InitADS() {
   }
   m_adsStarted = true;
   m_adNetwork.ApplyEnvironment();
-  if (!m_adNetwork.OverlayParent()) {
-    if (SceneManager* scenes = Engine().scenes) {
-      Node& persistent = scenes->PersistentRoot();
-      Node* layer = persistent.FindChild(kAdLayerName);
-      if (!layer) {
-        layer = &persistent.AddChild(kAdLayerName);
-        layer->SetSize(persistent.Size());
-      }
-      m_adNetwork.SetOverlayParent(layer);
-    }
-  }
+  AttachAdLayer();
   m_adNetwork.OnSdkInitializedEvent = [this] { OnAdsSdkInitialized(); };
   m_adNetwork.SetSdkKey(m_config.MaxSdkKey);
   m_adNetwork.InitializeSdk();
+}
+
+void BridgeController::AttachAdLayer() {
+  if (m_adNetwork.OverlayParent()) return;
+  SceneManager* scenes = Engine().scenes;
+  if (!scenes) return;  // no screen yet: tried again at the next show
+  Node& persistent = scenes->PersistentRoot();
+  Node* layer = persistent.FindChild(kAdLayerName);
+  if (!layer) {
+    layer = &persistent.AddChild(kAdLayerName);
+    layer->SetSize(persistent.Size());
+  }
+  m_adNetwork.SetOverlayParent(layer);
 }
 
 void BridgeController::OnAdsSdkInitialized() {
@@ -223,6 +226,7 @@ bool BridgeController::ShowRewardVideo(const std::string& placeName, std::functi
     LoadRewardedAd();
     return false;
   }
+  AttachAdLayer();
   m_rewardedOvered = false;
   m_rewardedOverEvent = std::move(overEvent);
   m_rewardedFailEvent = std::move(failEvent);
@@ -300,6 +304,7 @@ bool BridgeController::ShowInterstitial(std::function<void()> closeEvent, std::f
     LoadInterstitial();
     return false;
   }
+  AttachAdLayer();
   m_interstitialCloseEvent = std::move(closeEvent);
   m_interstitialFailedEvent = std::move(failedEvent);
   m_adNetwork.ShowInterstitial(m_interstitialUnitId, placeName);
@@ -353,6 +358,7 @@ void BridgeController::OnInterstitialDisplayFailed(const LocalAdNetwork::ErrorIn
 void BridgeController::ShowBanner() {
   m_bannerWanted = true;
   if (m_bannerUnitId.empty()) return;
+  AttachAdLayer();
   m_adNetwork.ShowBanner(m_bannerUnitId);
 }
 

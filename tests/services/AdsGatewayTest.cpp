@@ -460,11 +460,12 @@ TEST_F(AdsGatewayTest, ASecondClickControllerStaysInert) {
 // ============================================================================ test scene
 
 TEST_F(AdsGatewayTest, TestSceneDrivesEveryPathOnTheBridgesOwnAdLayer) {
+  // The bridge starts before any screen exists; its ads find the persistent root when shown.
+  Bridge().Initialize(Config());
   SceneManager scenes(m_loop);
   Engine().scenes = &scenes;
   ASSERT_TRUE(RegisterAdsTestScene(scenes));
   scenes.LoadScene(kAdsTestScene);
-  Bridge().Initialize(Config());  // no overlay given: the ads go to the persistent root's layer
   m_loop.Advance(1);
   Node& stage = scenes.Stage();
   auto tap = [&](const char* path) {
