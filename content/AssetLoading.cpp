@@ -3,6 +3,7 @@
 #include "content/AssetLoading.h"
 
 #include "content/AssetBundle.h"
+#include "content/LevelPackageJson.h"
 #include "content/ResourceController.h"
 #include "engine/Engine.h"
 #include "engine/Http.h"
@@ -11,7 +12,6 @@
 #include "engine/Platform.h"
 #include "engine/Resources.h"
 #include "frame/UtilityEncryption.h"
-#include "quiz/LevelAssetJson.h"
 #include "state/AssetController.h"
 
 #include <fcntl.h>
@@ -82,23 +82,15 @@ std::shared_ptr<const GameDefaultAsset> ToDefaults(const json& object) {
   return asset ? std::make_shared<const GameDefaultAsset>(std::move(*asset)) : nullptr;
 }
 
-std::shared_ptr<const GameLevelAsset> ToLevels(const json& object) {
-  std::optional<GameLevelAsset> asset = ParseGameLevelAsset(object, kTag);
-  return asset ? std::make_shared<const GameLevelAsset>(std::move(*asset)) : nullptr;
-}
-
 std::shared_ptr<const AssetBundleManifest> ToManifest(const json& object) {
   std::optional<AssetBundleManifest> asset = ParseAssetBundleManifest(object, kTag);
   return asset ? std::make_shared<const AssetBundleManifest>(std::move(*asset)) : nullptr;
 }
 
 // Opens the package file at `path`, takes the named object out and closes the package. Null
-// (with an error line) when the file is missing, damaged or lacks the object. An object taken
-// from the same unchanged file before, and not yet released, is reused.
+// (with an error line) when the file is missing, damaged or lacks the object.
 template <class T, class Convert>
-std::shared_ptr<const T> TakeObject(const std::string& path, std::string_view objectName, Convert convert) {
-  ResourceController& resources = ResourceController::Instance();
-  if (auto kept = resources.FindLoadedAsset(path, objectName)) return std::static_pointer_cast<const T>(kept);
+std::shared_ptr<const T> ReadObject(const std::string& path, std::string_view objectName, Convert convert) {
   std::optional<Bytes> container = Utility::Encryption::ReadFileBytes(path);
   if (!container) {
     log::Error(kTag, "Package {} is missing or unreadable", path);
@@ -116,11 +108,51 @@ std::shared_ptr<const T> TakeObject(const std::string& path, std::string_view ob
   }
   std::shared_ptr<const T> result = convert(*object);
   bundle->Unload();
-  if (!result) {
-    log::Error(kTag, "Object {} of package {} cannot be read", objectName, path);
+  if (!result) log::Error(kTag, "Object {} of package {} cannot be read", objectName, path);
+  return result;
+}
+
+// The level package through the fast reader: the container is decoded in place and the levels
+// are read straight from the text.
+std::shared_ptr<const GameLevelAsset> ReadLevels(const std::string& path, std::string_view objectName) {
+  std::optional<Bytes> container = Utility::Encryption::ReadFileBytes(path);
+  if (!container) {
+    log::Error(kTag, "Package {} is missing or unreadable", path);
     return nullptr;
   }
-  resources.AddLoadedAsset(path, objectName, result);
+  if (container->size() < 2) {
+    log::Error(kTag, "Package {} holds nothing", path);
+    return nullptr;
+  }
+  std::uint8_t* payload = container->data() + 1;
+  const std::size_t size = container->size() - 1;
+  Utility::Encryption::XORApply(payload, payload, size, (*container)[0]);
+  std::optional<GameLevelAsset> levels =
+      ReadLevelPackagePayload(std::string_view(reinterpret_cast<const char*>(payload), size), objectName, kTag);
+  if (!levels) {
+    log::Error(kTag, "Package {} is damaged", path);
+    return nullptr;
+  }
+  return std::make_shared<const GameLevelAsset>(std::move(*levels));
+}
+
+std::shared_ptr<const GameDefaultAsset> ReadDefaults(const std::string& path, std::string_view objectName) {
+  return ReadObject<GameDefaultAsset>(path, objectName, ToDefaults);
+}
+
+std::shared_ptr<const AssetBundleManifest> ReadManifest(const std::string& path, std::string_view objectName) {
+  return ReadObject<AssetBundleManifest>(path, objectName, ToManifest);
+}
+
+// read(path, objectName), reusing an object taken from the same unchanged file before and not
+// released yet.
+template <class T>
+std::shared_ptr<const T> TakeObject(const std::string& path, std::string_view objectName,
+                                    std::shared_ptr<const T> (*read)(const std::string&, std::string_view)) {
+  ResourceController& resources = ResourceController::Instance();
+  if (auto kept = resources.FindLoadedAsset(path, objectName)) return std::static_pointer_cast<const T>(kept);
+  std::shared_ptr<const T> result = read(path, objectName);
+  if (result) resources.AddLoadedAsset(path, objectName, result);
   return result;
 }
 
@@ -137,13 +169,13 @@ Routine LoadContent(AssetController& controller, bool fromCache) {
     if (IsFile(path)) {
       log::Info(kTag, "LazyLoadGameAsset GetAssetsBundlePath abPath is {}", path);
       co_await Wait(kStepWait);
-      defaults = TakeObject<GameDefaultAsset>(path, kDefaultObject, ToDefaults);
+      defaults = TakeObject(path, kDefaultObject, ReadDefaults);
     }
   }
   if (!defaults) {  // B
     const std::string path = resources.GetStreamAssetsBundlePath(kDefaultBundle, kAbPath);
     co_await Wait(kStepWait);
-    defaults = TakeObject<GameDefaultAsset>(path, kDefaultObject, ToDefaults);
+    defaults = TakeObject(path, kDefaultObject, ReadDefaults);
   }
   // The level package has its own fallback: a cache holding only a newer level package (the
   // usual update) must still be used when it holds no economy package.
@@ -152,13 +184,13 @@ Routine LoadContent(AssetController& controller, bool fromCache) {
     if (IsFile(path)) {
       log::Info(kTag, "LazyLoadStageAsset GetAssetsBundlePath abPath is {}", path);
       co_await Wait(kStepWait);
-      levels = TakeObject<GameLevelAsset>(path, stage, ToLevels);
+      levels = TakeObject(path, stage, ReadLevels);
     }
   }
   if (!levels) {  // D
     const std::string path = resources.GetStreamAssetsBundlePath(stage, kAbPath);
     co_await Wait(kStepWait);
-    levels = TakeObject<GameLevelAsset>(path, stage, ToLevels);
+    levels = TakeObject(path, stage, ReadLevels);
   }
   controller.CurrentGameDefaultAsset = std::move(defaults);
   controller.CurrentGameLevelAsset = std::move(levels);
@@ -369,7 +401,10 @@ Routine CheckVersion(AssetController& controller) {
   const std::string abverPath = resources.GetCdnPath("abver.json", false);
   std::shared_ptr<PendingGet> pending = StartGet(abverPath);
   log::Info(kTag, "LazyCheckVersion abverPath={}", abverPath);
-  co_await Until([pending] { return pending->done; });
+  // A plain pointer: g++ 12 may destroy a lambda temporary in a co_await expression twice, which a
+  // captured shared_ptr would not survive. `pending` keeps the request state alive meanwhile.
+  const PendingGet* request = pending.get();
+  co_await Until([request] { return request->done; });
 
   const auto native = ResourceController::VersionToNumber(resources.GetNativeVersion());
   const auto cached = ResourceController::VersionToNumber(resources.CachedVersion());
@@ -425,12 +460,12 @@ Routine LoadManifest(AssetController& controller) {
   const std::string cached = resources.GetAssetsBundlePath(kManifestBundle, kAbPath);
   if (IsFile(cached)) {
     log::Info(kTag, "LazyLoadAssetBundleMainfest GetAssetsBundlePath abPath is {}", cached);
-    s.m_abManifest = TakeObject<AssetBundleManifest>(cached, kManifestObject, ToManifest);
+    s.m_abManifest = TakeObject(cached, kManifestObject, ReadManifest);
   } else {
     const std::string shipped = resources.GetStreamAssetsBundlePath(kManifestBundle, kAbPath);
     co_await NextFrame();  // a local request: the answer comes on a later frame
     log::Info(kTag, "LazyLoadAssetBundleMainfest GetStreamAssetsBundlePath abPath is {}", shipped);
-    s.m_abManifest = TakeObject<AssetBundleManifest>(shipped, kManifestObject, ToManifest);
+    s.m_abManifest = TakeObject(shipped, kManifestObject, ReadManifest);
   }
   co_await CheckVersion(controller);
   s.manifest = Handle{};
@@ -467,7 +502,7 @@ void AssetController::LoadStageAssetDone() {
     const std::string name = "Stage/" + std::string(LanguageTypeName(CurrentLanguageType())) + "GameStage";
     const Resources* resources = Engine().resources;
     std::optional<std::string> text = resources ? resources->LoadText(name) : std::nullopt;
-    std::optional<GameLevelAsset> levels = text ? ParseGameLevelAsset(*text, kTag) : std::nullopt;
+    std::optional<GameLevelAsset> levels = text ? ReadGameLevelAssetJson(*text, kTag) : std::nullopt;
     if (levels) {
       CurrentGameLevelAsset = std::make_shared<const GameLevelAsset>(std::move(*levels));
     } else {
@@ -480,6 +515,10 @@ void AssetController::LoadStageAssetDone() {
 // ============================================================================ state for tests
 
 namespace AssetLoading {
+
+std::shared_ptr<const GameLevelAsset> ReadLevelPackage(const std::string& path, std::string_view objectName) {
+  return ReadLevels(path, objectName);
+}
 
 std::shared_ptr<const AssetBundleManifest> Manifest() {
   Pipeline& s = State();

@@ -7,7 +7,11 @@
 // each frame by its owner).
 #include "content/ResourceConfig.h"
 
+#include "quiz/LevelAsset.h"
+
 #include <memory>
+#include <string>
+#include <string_view>
 
 namespace wp {
 
@@ -18,6 +22,10 @@ namespace AssetLoading {
 // The manifest in use (the controller's m_abManifest): from the cache, else the shipped one;
 // null when neither could be read.
 std::shared_ptr<const AssetBundleManifest> Manifest();
+// Reads the level package file at `path` (decode, open, take `objectName`, close) without
+// keeping the object for reuse. Null, with an error line, when it is missing or damaged.
+std::shared_ptr<const GameLevelAsset> ReadLevelPackage(const std::string& path, std::string_view objectName);
+
 // True while a load of the two content objects (steps A to E) is running.
 bool IsLoading();
 // True while the version check or its downloads are running.

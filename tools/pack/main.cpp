@@ -114,8 +114,8 @@ int main(int argc, char** argv) {
     const auto shipped = ResourceController::VersionToNumber(content.version);
     const auto offered = ResourceController::VersionToNumber(o.version);
     if (shipped && offered && *offered <= *shipped)
-      d.Warn("version " + o.version + " is not newer than the shipped " + content.version +
-             "; the game downloads nothing from this tree");
+      std::fprintf(stderr, "warning: version %s is not newer than the shipped %s; the game downloads nothing from this tree\n",
+                   o.version.c_str(), content.version.c_str());
   }
   Report(d, o.warnings);
   if (!valid) return 1;
