@@ -2,6 +2,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/Platform.h"
 #include "engine/Resources.h"
 
 #include <filesystem>
@@ -27,8 +28,9 @@ std::optional<std::filesystem::path> Locate(const std::string& name) {
     std::filesystem::path p = std::filesystem::path(Folder()) / (name + ".json");
     if (std::filesystem::is_regular_file(p, ec)) return p;
   }
-  if (Engine().resources) {
-    if (auto p = Engine().resources->Find("layouts/" + name)) return p;
+  if (Engine().platform && !Engine().platform->ShippedDataPath().empty()) {
+    std::filesystem::path p = std::filesystem::path(Engine().platform->ShippedDataPath()) / "layouts" / (name + ".json");
+    if (std::filesystem::is_regular_file(p, ec)) return p;
   }
   return std::nullopt;
 }
@@ -52,7 +54,7 @@ std::shared_ptr<const Layout> LoadUiLayout(const std::string& name) {
   }
   std::optional<std::filesystem::path> path = Locate(name);
   if (!path) {
-    log::Error("UiLayouts", "Layout '{}' was not found (folder '{}', then Resources/layouts).", name, Folder());
+    log::Error("UiLayouts", "Layout '{}' was not found (folder '{}', then layouts/ of the shipped data).", name, Folder());
     return nullptr;
   }
   std::shared_ptr<const Layout> layout = Layout::Load(path->string());

@@ -1,7 +1,7 @@
 #pragma once
 // Layout files of screens and popups ("GameFinishedPop" -> GameFinishedPop.json), parsed once
-// and kept. They are looked up in the folder set here, else in the shipped data folder under
-// "Resources/layouts/".
+// and kept. They are looked up in the folder set here, else in "layouts/" of the shipped data
+// folder (the build's data/ folder).
 #include "engine/Layout.h"
 
 #include <memory>

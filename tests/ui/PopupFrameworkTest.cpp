@@ -29,7 +29,7 @@ class PopupFrameworkTest : public UiTest {
  protected:
   void SetUp() override {
     UiTest::SetUp();
-    m_dir.Write("Resources/layouts/ProbePopup.json", kProbeLayout);  // found through Resources
+    m_dir.Write("layouts/ProbePopup.json", kProbeLayout);  // found in the shipped data
     Register<3>(PopupKind::GameSetPopup);
     Register<5>(PopupKind::CollectItemsPopup);
   }
