@@ -55,8 +55,9 @@ bool Node::SetParent(Node& parent) {
     return true;
   }
   auto& siblings = parent_->children_;
-  std::unique_ptr<Node> self = std::move(siblings[IndexInParent()]);
-  siblings.erase(siblings.begin() + static_cast<std::ptrdiff_t>(IndexInParent()));
+  const std::size_t i = IndexInParent();  // once: the slot is empty after the move
+  std::unique_ptr<Node> self = std::move(siblings[i]);
+  siblings.erase(siblings.begin() + static_cast<std::ptrdiff_t>(i));
   parent_ = &parent;
   parent.children_.push_back(std::move(self));
   Refresh();

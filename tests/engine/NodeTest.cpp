@@ -94,6 +94,19 @@ TEST_F(NodeTest, SetParentMovesAndRefusesCycles) {
   EXPECT_EQ(root.FindChild("c"), nullptr);
 }
 
+TEST_F(NodeTest, SetParentOfAMiddleChildKeepsItsSiblings) {
+  Node& from = root.AddChild("from");
+  Node& x = from.AddChild("x");
+  Node& y = from.AddChild("y");
+  Node& z = from.AddChild("z");
+  Node& to = root.AddChild("to");
+  EXPECT_TRUE(y.SetParent(to));
+  ASSERT_EQ(from.ChildCount(), 2u);
+  EXPECT_EQ(from.Child(0), &x);
+  EXPECT_EQ(from.Child(1), &z);
+  EXPECT_EQ(to.Child(0), &y);
+}
+
 TEST_F(NodeTest, EnableAndDisableFollowActiveInHierarchy) {
   Node& parent = root.AddChild("p");
   Node& child = parent.AddChild("c");
