@@ -136,6 +136,7 @@ class ContentTest : public ::testing::Test, public Owned {
     platform.SetPersistentDataPath(persistent.string());
     platform.SetShippedDataPath(shipped.string());
     platform.SetLanguage(DeviceLanguage{});
+    platform.SetForcedOffline(false);  // WORDPOLL_OFFLINE in the environment must not hide the test server
     Engine().prefs = prefs.get();
     Engine().platform = &platform;
     Engine().resources = &resources;
