@@ -1,0 +1,338 @@
+#include "app/App.h"
+
+#include "app/Audio.h"
+#include "app/Fonts.h"
+#include "app/Frontend.h"
+#include "app/Gallery.h"
+#include "app/Script.h"
+#include "engine/Engine.h"
+#include "engine/Http.h"
+#include "engine/Log.h"
+#include "engine/Loop.h"
+#include "engine/Platform.h"
+#include "engine/Prefs.h"
+#include "engine/Random.h"
+#include "engine/Resources.h"
+#include "engine/SceneManager.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <atomic>
+#include <charconv>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+
+namespace wp::app {
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view kTag = "App";
+std::atomic<bool> g_stop{false};
+
+void OnSignal(int) { g_stop = true; }
+
+bool Int(std::string_view s, int& out) {
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  return ec == std::errc() && p == s.data() + s.size();
+}
+
+int Fail(int code, const std::string& message) {
+  std::fprintf(stderr, "wordpoll: %s\n", message.c_str());
+  return code;
+}
+
+bool HasDisplay() {
+  for (const char* var : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+    const char* v = std::getenv(var);
+    if (v && *v) return true;
+  }
+  return false;
+}
+
+double Median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+double Percentile(std::vector<double> v, double p) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v[std::min(v.size() - 1, static_cast<std::size_t>(p * static_cast<double>(v.size())))];
+}
+
+}  // namespace
+
+// --- command line --------------------------------------------------------------------------------
+
+std::string Usage() {
+  return "Usage: wordpoll [options]\n"
+         "\n"
+         "  --headless          run with no window (offscreen frames, software renderer, no sound)\n"
+         "  --script FILE       run the automation commands in FILE, then exit (0 when all pass)\n"
+         "  --data-dir DIR      keep player data (key-value store, logs) in DIR\n"
+         "                      (default $XDG_DATA_HOME/wordpoll or ~/.local/share/wordpoll)\n"
+         "  --content DIR       read the shipped data (layouts/, Resources/) from DIR\n"
+         "  --scene NAME        start in this scene (default GalleryScene)\n"
+         "  --window WxH        open the window at this size in screen points\n"
+         "  --mute              play no sound\n"
+         "  --bench-frames N    draw N frames headless and report the frame times\n"
+         "  --help              show this text\n"
+         "  --version           show the version\n"
+         "\n"
+         "Script commands, one a line: tap PATH, down PATH, up PATH, drag PATH DX DY, key NAME,\n"
+         "type WORD, wait SECONDS, shot FILE.png, dump [FILE], prefs [FILE],\n"
+         "expect PATH text [VALUE] | active | inactive.\n";
+}
+
+bool ParseArgs(const std::vector<std::string>& args, Options& o, std::string* error) {
+  auto fail = [&](std::string what) {
+    if (error) *error = std::move(what);
+    return false;
+  };
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    std::string flag = args[i];
+    std::string value;
+    bool inlineValue = false;
+    if (const auto eq = flag.find('='); flag.rfind("--", 0) == 0 && eq != std::string::npos) {
+      value = flag.substr(eq + 1);
+      flag = flag.substr(0, eq);
+      inlineValue = true;
+    }
+    auto needValue = [&](const char* what) {
+      if (inlineValue) return !value.empty() || fail(flag + " needs " + what);
+      if (i + 1 >= args.size() || args[i + 1].empty()) return fail(flag + " needs " + what);
+      value = args[++i];
+      return true;
+    };
+    auto noValue = [&] { return !inlineValue || fail(flag + " takes no value"); };
+    if (flag == "--headless") {
+      if (!noValue()) return false;
+      o.headless = true;
+    } else if (flag == "--help" || flag == "-h") {
+      if (!noValue()) return false;
+      o.help = true;
+    } else if (flag == "--version") {
+      if (!noValue()) return false;
+      o.version = true;
+    } else if (flag == "--mute") {
+      if (!noValue()) return false;
+      o.mute = true;
+    } else if (flag == "--script") {
+      if (!needValue("a file")) return false;
+      o.script = value;
+    } else if (flag == "--data-dir") {
+      if (!needValue("a folder")) return false;
+      o.dataDir = value;
+    } else if (flag == "--content") {
+      if (!needValue("a folder")) return false;
+      o.content = value;
+    } else if (flag == "--scene") {
+      if (!needValue("a scene name")) return false;
+      o.scene = value;
+    } else if (flag == "--bench-frames") {
+      if (!needValue("a number of frames")) return false;
+      if (!Int(value, o.benchFrames) || o.benchFrames < 1 || o.benchFrames > 1'000'000)
+        return fail("--bench-frames needs a number from 1 to 1000000, not '" + value + "'");
+    } else if (flag == "--window") {
+      if (!needValue("a size such as 720x1280")) return false;
+      const auto x = value.find('x');
+      if (x == std::string::npos || !Int(value.substr(0, x), o.width) || !Int(value.substr(x + 1), o.height) ||
+          o.width < 100 || o.height < 100 || o.width > 16384 || o.height > 16384)
+        return fail("--window needs a size such as 720x1280, not '" + value + "'");
+    } else {
+      return fail("unknown option '" + args[i] + "' (see --help)");
+    }
+  }
+  return true;
+}
+
+std::string FindShippedFolder() {
+  std::error_code ec;
+  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (ec) return {};
+  const fs::path dir = exe.parent_path();
+  auto usable = [&](const fs::path& p) { return fs::is_directory(p / "layouts", ec); };
+  if (usable(dir / "data")) return (dir / "data").string();
+  if (usable(dir.parent_path() / "share" / "wordpoll")) return (dir.parent_path() / "share" / "wordpoll").string();
+  // Run from a build folder inside the source tree.
+  for (fs::path p = dir; !p.empty() && p != p.root_path(); p = p.parent_path()) {
+    if (usable(p / "data")) return (p / "data").string();
+  }
+  return {};
+}
+
+// --- running ---------------------------------------------------------------------------------
+
+int Main(int argc, char** argv) {
+  const auto started = std::chrono::steady_clock::now();
+  Options o;
+  std::string error;
+  if (!ParseArgs(std::vector<std::string>(argv + 1, argv + argc), o, &error)) return Fail(2, error);
+  if (o.help) {
+    std::fputs(Usage().c_str(), stdout);
+    return 0;
+  }
+  if (o.version) {
+    std::printf("wordpoll %s\n", WP_VERSION);
+    return 0;
+  }
+  const bool bench = o.benchFrames > 0;
+  const bool headless = o.headless || bench;
+  std::error_code ec;
+  Script script;
+  if (!o.script.empty()) {
+    if (!fs::is_regular_file(o.script, ec)) return Fail(2, "cannot read script '" + o.script + "': no such file");
+    if (!script.Load(o.script, &error)) return Fail(2, error);
+  }
+  if (!o.content.empty() && !fs::is_directory(o.content, ec))
+    return Fail(2, "--content: no such folder '" + o.content + "'");
+  if (!headless && !HasDisplay())
+    return Fail(2, "no display found; run with --headless, or under a virtual display (xvfb-run wordpoll)");
+
+  // --- services
+  Platform platform;
+  platform.SetVersion(WP_VERSION);
+  const std::string shipped = o.content.empty() ? FindShippedFolder() : fs::absolute(o.content, ec).string();
+  if (shipped.empty()) return Fail(2, "cannot find the game's data folder; point --content at it");
+  platform.SetShippedDataPath(shipped);
+  if (!o.dataDir.empty()) platform.SetPersistentDataPath(fs::absolute(o.dataDir, ec).string());
+  const std::string dataDir = platform.PersistentDataPath();
+  fs::create_directories(dataDir, ec);
+  if (!fs::is_directory(dataDir, ec)) return Fail(2, "cannot use the data folder '" + dataDir + "'");
+  log::SetFile((fs::path(dataDir) / "wordpoll.log").string());
+
+  Prefs prefs((fs::path(dataDir) / "prefs.sqlite").string());
+  Resources resources(platform);
+  const bool virtualTime = headless && (bench || !o.script.empty());
+  Loop loop(virtualTime ? Loop::Time::Virtual : Loop::Time::Real);
+  Random random;
+  Http http;
+  Fonts fonts;
+  if (!fonts.Load(Fonts::DefaultFolders(shipped))) return Fail(1, fonts.Error());
+  TtfTextMeasurer measurer(fonts);
+  std::unique_ptr<AudioSink> audio = MakeAudioSink(!headless && !o.mute);
+
+  EngineServices& services = Engine();
+  services = EngineServices{&prefs, &loop, &resources, &platform, &random, &http, &measurer, nullptr, audio.get()};
+
+  FrontendOptions fo;
+  fo.headless = headless;
+  fo.width = o.width;
+  fo.height = o.height;
+  std::unique_ptr<Frontend> frontend = Frontend::Open(fo, fonts, measurer, &error);
+  if (!frontend) {
+    services = {};
+    if (!headless) return Fail(2, error + "; run with --headless, or under a virtual display (xvfb-run wordpoll)");
+    return Fail(1, error);
+  }
+
+  int code = 0;
+  {
+    SceneManager scenes(loop);
+    services.scenes = &scenes;
+    const std::string layouts = (fs::path(shipped) / "layouts").string();
+    if (!RegisterGallery(scenes, layouts, &error)) {
+      services = {};
+      return Fail(2, error);
+    }
+    const std::string first = o.scene.empty() ? kGalleryScene : o.scene;
+    if (!scenes.HasScene(first)) {
+      services = {};
+      return Fail(2, "no scene named '" + first + "'");
+    }
+    scenes.LoadScene(first);
+    frontend->SetRoot(&scenes.Stage());
+
+    auto frame = [&] {
+      if (!frontend->Headless()) frontend->PumpEvents(0);
+      loop.RunFrame();
+      http.Poll(0);
+      frontend->Draw(loop.Now());
+      frontend->Pace();
+    };
+    // The first frame builds the scene.
+    frame();
+    if (scenes.CurrentScene() != first) {
+      services = {};
+      return Fail(1, "the scene '" + first + "' could not be built (see the log)");
+    }
+    const double firstFrameMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+
+    if (bench) {
+      std::vector<double> times;
+      times.reserve(static_cast<std::size_t>(o.benchFrames));
+      const std::uint64_t texturesBefore = frontend->GetRenderer().TexturesCreated();
+      for (int i = 0; i < o.benchFrames; ++i) {
+        loop.RunFrame();
+        http.Poll(0);
+        frontend->Draw(loop.Now());
+        times.push_back(frontend->LastDrawSeconds() * 1000);
+      }
+      std::printf("start to first frame: %.1f ms\n", firstFrameMs);
+      std::printf("%d frames at %dx%d: median %.2f ms, p95 %.2f ms, max %.2f ms\n", o.benchFrames,
+                  frontend->GetView().width, frontend->GetView().height, Median(times), Percentile(times, 0.95),
+                  *std::max_element(times.begin(), times.end()));
+      std::printf("textures made after the first frame: %llu\n",
+                  static_cast<unsigned long long>(frontend->GetRenderer().TexturesCreated() - texturesBefore));
+    } else if (!o.script.empty()) {
+      ScriptHost host;
+      host.frontend = frontend.get();
+      host.stage = &scenes.Stage();
+      host.prefs = &prefs;
+      host.frame = frame;
+      host.run = [&](double seconds) {
+        if (loop.IsVirtual()) {
+          Ticks left = Loop::ToTicks(seconds);
+          const Ticks step = Loop::ToTicks(loop.FrameLength());
+          while (left > 0) {
+            const Ticks dt = std::min(left, step);
+            loop.Step(dt);
+            http.Poll(0);
+            frontend->Draw(loop.Now());
+            left -= dt;
+          }
+        } else {
+          const double end = loop.Now() + seconds;
+          while (loop.Now() < end && !frontend->Closed()) frame();
+        }
+      };
+      if (!script.Run(host, &error)) {
+        std::fprintf(stderr, "wordpoll: %s\n", error.c_str());
+        code = 1;
+      }
+    } else {
+      std::signal(SIGTERM, OnSignal);
+      if (headless) std::signal(SIGINT, OnSignal);
+      while (!g_stop && !frontend->Closed() && !platform.QuitRequested()) {
+        const bool idle = loop.PendingCount() == 0 && http.PendingCount() == 0 && !frontend->Busy() &&
+                          scenes.PendingScene().empty();
+        if (frontend->Headless()) {
+          SDL_Delay(idle ? 100 : 16);
+        } else {
+          // Nothing moving: sleep until the player does something (or a tenth of a second).
+          frontend->PumpEvents(idle ? 100 : 0);
+        }
+        loop.RunFrame();
+        http.Poll(0);
+        frontend->Draw(loop.Now());
+        frontend->Pace();
+      }
+    }
+    frontend->SetRoot(nullptr);
+    services.scenes = nullptr;
+  }
+  frontend.reset();
+  services = {};
+  log::SetFile("");
+  return code;
+}
+
+}  // namespace wp::app

@@ -1,0 +1,73 @@
+#pragma once
+// Sound out. MixerAudioSink plays the synthesised clips through SDL2_mixer; SilentAudioSink
+// plays nothing but keeps the same state (what played, whether music runs), for headless runs
+// and machines without a sound device.
+#include "engine/AudioSink.h"
+
+#include <SDL_mixer.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace wp::app {
+
+class SilentAudioSink : public AudioSink {
+ public:
+  void PlayClip(std::string_view name, float volume = 1.0f) override;
+  void PlayMusic(std::string_view name, bool loop = true) override;
+  void StopMusic() override;
+  void SetMusicVolume(float volume) override { musicVolume_ = volume; }
+  // A track that does not loop ends after its length on the loop's clock.
+  bool IsMusicPlaying() const override;
+  bool HasClip(std::string_view name) const override;
+
+  const std::vector<std::string>& Played() const { return played_; }
+  const std::string& Music() const { return music_; }
+  float MusicVolume() const { return musicVolume_; }
+
+ private:
+  std::vector<std::string> played_;
+  std::string music_;
+  bool loop_ = false;
+  double musicEnds_ = 0;
+  float musicVolume_ = 1;
+};
+
+class MixerAudioSink : public AudioSink {
+ public:
+  MixerAudioSink() = default;
+  ~MixerAudioSink() override;
+  MixerAudioSink(const MixerAudioSink&) = delete;
+  MixerAudioSink& operator=(const MixerAudioSink&) = delete;
+
+  // Opens the audio device and synthesises every clip. False (with the reason) when there is
+  // no usable device; the game then runs silent.
+  bool Open(std::string* error);
+
+  void PlayClip(std::string_view name, float volume = 1.0f) override;
+  void PlayMusic(std::string_view name, bool loop = true) override;
+  void StopMusic() override;
+  void SetMusicVolume(float volume) override;
+  bool IsMusicPlaying() const override;
+  bool HasClip(std::string_view name) const override { return clips_.count(std::string(name)) > 0; }
+
+ private:
+  struct Clip {
+    std::vector<std::int16_t> pcm;  // interleaved stereo
+    Mix_Chunk* chunk = nullptr;
+  };
+  void Close();
+
+  std::map<std::string, Clip, std::less<>> clips_;
+  bool open_ = false;
+  bool sdlAudio_ = false;
+  float musicVolume_ = 1;
+  std::map<std::string, bool, std::less<>> warned_;
+};
+
+// The sink for this run: the mixer when it opens (and sound is wanted), else a silent one.
+std::unique_ptr<AudioSink> MakeAudioSink(bool wantSound);
+
+}  // namespace wp::app

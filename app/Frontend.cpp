@@ -1,0 +1,372 @@
+#include "app/Frontend.h"
+
+#include "app/Fonts.h"
+#include "engine/KeyInput.h"
+#include "engine/Log.h"
+
+#include <SDL_image.h>
+#include <unicode/uchar.h>
+#include <unicode/utf8.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace wp::app {
+namespace {
+
+constexpr std::string_view kTag = "Frontend";
+constexpr float kWheelStep = 60;  // logical pixels per wheel notch
+Frontend* g_current = nullptr;
+
+// An SDL_RWops that appends what is written to a byte vector.
+SDL_RWops* VectorWriter(std::vector<unsigned char>* out) {
+  SDL_RWops* rw = SDL_AllocRW();
+  if (!rw) return nullptr;
+  rw->hidden.unknown.data1 = out;
+  rw->size = [](SDL_RWops* c) -> Sint64 { return static_cast<Sint64>(static_cast<std::vector<unsigned char>*>(c->hidden.unknown.data1)->size()); };
+  rw->seek = [](SDL_RWops* c, Sint64, int) -> Sint64 { return static_cast<Sint64>(static_cast<std::vector<unsigned char>*>(c->hidden.unknown.data1)->size()); };
+  rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+  rw->write = [](SDL_RWops* c, const void* p, size_t size, size_t n) -> size_t {
+    auto* v = static_cast<std::vector<unsigned char>*>(c->hidden.unknown.data1);
+    const auto* b = static_cast<const unsigned char*>(p);
+    v->insert(v->end(), b, b + size * n);
+    return n;
+  };
+  rw->close = [](SDL_RWops* c) -> int {
+    SDL_FreeRW(c);
+    return 0;
+  };
+  return rw;
+}
+
+// Each character of text that is a letter, lower-cased ("A" -> "a", "Ñ" -> "ñ"); others as "".
+std::vector<std::string> Letters(std::string_view text, std::vector<std::string>* others) {
+  std::vector<std::string> out;
+  int32_t i = 0;
+  const int32_t n = static_cast<int32_t>(text.size());
+  const auto* s = reinterpret_cast<const uint8_t*>(text.data());
+  while (i < n) {
+    const int32_t start = i;
+    UChar32 c;
+    U8_NEXT(s, i, n, c);
+    if (c >= 0 && u_isalpha(c)) {
+      const UChar32 lower = u_tolower(c);
+      char buf[4];
+      int32_t len = 0;
+      UBool bad = false;
+      U8_APPEND(reinterpret_cast<uint8_t*>(buf), len, 4, lower, bad);
+      if (bad) len = 0;
+      out.emplace_back(buf, static_cast<std::size_t>(len));
+    } else {
+      out.emplace_back();
+      if (others) others->emplace_back(text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(i - start)));
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+Frontend* Frontend::Current() { return g_current; }
+
+std::unique_ptr<Frontend> Frontend::Open(const FrontendOptions& options, Fonts& fonts, const TextMeasurer& measurer,
+                                         std::string* error) {
+  auto fail = [&](std::string what) -> std::unique_ptr<Frontend> {
+    if (error) *error = std::move(what);
+    return nullptr;
+  };
+  std::unique_ptr<Frontend> f(new Frontend());
+  f->options_ = options;
+  if (options.headless) {
+    const int w = options.width > 0 ? options.width : static_cast<int>(options.logical.x);
+    const int h = options.height > 0 ? options.height : static_cast<int>(options.logical.y);
+    f->surface_ = MakeSurface(w, h);
+    if (!f->surface_) return fail(std::string("cannot make the offscreen frame: ") + SDL_GetError());
+    f->sdl_.reset(SDL_CreateSoftwareRenderer(f->surface_.get()));
+    if (!f->sdl_) return fail(std::string("cannot make the software renderer: ") + SDL_GetError());
+  } else {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(std::string("cannot open a window: ") + SDL_GetError());
+    f->videoInit_ = true;
+    int w = options.width, h = options.height;
+    if (w <= 0 || h <= 0) {
+      // As large as fits the screen, keeping the portrait shape.
+      SDL_Rect usable{0, 0, 720, 1280};
+      if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, 720, 1280};
+      const float k = std::min({1.0f, (static_cast<float>(usable.h) - 60) / options.logical.y,
+                                (static_cast<float>(usable.w) - 40) / options.logical.x});
+      w = std::max(240, static_cast<int>(options.logical.x * k));
+      h = std::max(427, static_cast<int>(options.logical.y * k));
+    }
+    f->window_.reset(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                                      SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+    if (!f->window_) return fail(std::string("cannot open a window: ") + SDL_GetError());
+    SDL_SetWindowMinimumSize(f->window_.get(), 240, 427);
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    f->sdl_.reset(SDL_CreateRenderer(f->window_.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
+    if (!f->sdl_) f->sdl_.reset(SDL_CreateRenderer(f->window_.get(), -1, SDL_RENDERER_SOFTWARE));
+    if (!f->sdl_) return fail(std::string("cannot make a renderer: ") + SDL_GetError());
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(f->sdl_.get(), &info);
+    f->vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    SDL_DisplayMode mode{};
+    const int display = std::max(0, SDL_GetWindowDisplayIndex(f->window_.get()));
+    f->frameSeconds_ = (f->vsync_ && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0)
+                           ? 1.0 / mode.refresh_rate
+                           : 1.0 / 60;
+    log::Info(kTag, "window {}x{}, renderer {}{}", w, h, info.name, f->vsync_ ? " with vsync" : "");
+    SDL_StartTextInput();
+  }
+  f->renderer_ = std::make_unique<Renderer>(f->sdl_.get(), fonts, measurer);
+  f->Resize();
+  f->lastPresent_ = SDL_GetPerformanceCounter();
+  g_current = f.get();
+  return f;
+}
+
+Frontend::~Frontend() {
+  if (g_current == this) g_current = nullptr;
+  pointer_.reset();
+  renderer_.reset();
+  sdl_.reset();
+  window_.reset();
+  surface_.reset();
+  if (videoInit_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void Frontend::SetRoot(Node* root) {
+  root_ = root;
+  pointer_ = root ? std::make_unique<PointerInput>(*root) : nullptr;
+}
+
+void Frontend::Resize() {
+  int w = 0, h = 0;
+  if (window_) {
+    SDL_GetRendererOutputSize(sdl_.get(), &w, &h);
+  } else {
+    w = surface_->w;
+    h = surface_->h;
+  }
+  renderer_->SetView(View::Fit(w, h, options_.logical));
+}
+
+// --- events ----------------------------------------------------------------------------------
+
+Vec2 Frontend::WindowToLogical(float x, float y) const {
+  float kx = 1, ky = 1;
+  if (window_) {
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window_.get(), &ww, &wh);
+    const View& v = GetView();
+    if (ww > 0 && wh > 0) kx = static_cast<float>(v.width) / ww, ky = static_cast<float>(v.height) / wh;
+  }
+  return GetView().ToLogical(x * kx, y * ky);
+}
+
+bool Frontend::PumpEvents(int waitMs) {
+  if (!window_) return false;
+  SDL_Event e;
+  bool any = false;
+  if (waitMs > 0) {
+    if (SDL_WaitEventTimeout(&e, waitMs)) {
+      HandleEvent(e);
+      any = true;
+    }
+  }
+  while (SDL_PollEvent(&e)) {
+    HandleEvent(e);
+    any = true;
+  }
+  return any;
+}
+
+void Frontend::HandleEvent(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_QUIT:
+      closed_ = true;
+      break;
+    case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED ||
+          e.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED) {
+        Resize();
+      }
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+      if (e.button.button == SDL_BUTTON_LEFT) {
+        mouseDown_ = true;
+        PointerDown(WindowToLogical(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+      }
+      break;
+    case SDL_MOUSEMOTION:
+      if (mouseDown_) PointerMove(WindowToLogical(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.button == SDL_BUTTON_LEFT && mouseDown_) {
+        mouseDown_ = false;
+        PointerUp(WindowToLogical(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+      }
+      break;
+    case SDL_MOUSEWHEEL: {
+      int mx = 0, my = 0;
+      SDL_GetMouseState(&mx, &my);
+      float dy = e.wheel.preciseY;
+      if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) dy = -dy;
+      Wheel(WindowToLogical(static_cast<float>(mx), static_cast<float>(my)), -dy * kWheelStep);
+      break;
+    }
+    case SDL_KEYDOWN: {
+      const SDL_Keycode key = e.key.keysym.sym;
+      if (key == SDLK_F11 && !e.key.repeat) {
+        ToggleFullscreen();
+      } else if (key == SDLK_BACKSPACE) {
+        Key("Del");
+      } else if ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && !e.key.repeat) {
+        Key("Enter");
+      } else if (key == SDLK_SPACE && !FocusedField()) {
+        Key("Space");  // a focused field gets its space as typed text
+      }
+      break;
+    }
+    case SDL_TEXTINPUT:
+      TypeText(e.text.text);
+      break;
+    default:
+      break;
+  }
+}
+
+bool Frontend::Busy() const { return mouseDown_ || FocusedField() != nullptr; }
+
+void Frontend::ToggleFullscreen() {
+  if (!window_) return;
+  const bool full = (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  SDL_SetWindowFullscreen(window_.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  Resize();
+}
+
+// --- input -----------------------------------------------------------------------------------
+
+void Frontend::PointerDown(Vec2 p) {
+  if (pointer_) pointer_->Down(p);
+}
+void Frontend::PointerMove(Vec2 p) {
+  if (pointer_) pointer_->Move(p);
+}
+void Frontend::PointerUp(Vec2 p) {
+  if (pointer_) pointer_->Up(p);
+}
+void Frontend::Wheel(Vec2 p, float dy) {
+  if (pointer_) pointer_->Wheel(p, dy);
+}
+
+InputField* Frontend::FocusedField() const {
+  InputField* f = pointer_ ? pointer_->Focused() : nullptr;
+  if (!f || !f->Focused() || !f->interactable || !f->GetNode().ActiveInHierarchy()) return nullptr;
+  return f;
+}
+
+bool Frontend::Key(std::string_view name) {
+  if (InputField* f = FocusedField()) {
+    if (name == "Del") return f->Backspace(), true;
+    if (name == "Enter") return f->EndEdit(), true;
+    if (name == "Space") return f->Type(" "), true;
+    return f->Type(name), true;
+  }
+  return KeyInput::Dispatch(name);
+}
+
+void Frontend::TypeText(std::string_view text) {
+  if (InputField* f = FocusedField()) {
+    f->Type(text);
+    return;
+  }
+  for (const std::string& letter : Letters(text, nullptr)) {
+    if (!letter.empty()) Key(letter);
+  }
+  // Spaces arrive as key presses of their own; other marks have no key.
+}
+
+// --- frames ----------------------------------------------------------------------------------
+
+void Frontend::Draw(double time) {
+  Node* root = root_.Get();
+  const std::uint64_t t0 = SDL_GetPerformanceCounter();
+  time_ = time;
+  FrameInfo info{pointer_ ? pointer_->Pressed() : nullptr, FocusedField(), time};
+  if (root) {
+    renderer_->Draw(*root, info);
+  } else {
+    SDL_SetRenderDrawColor(sdl_.get(), 0, 0, 0, 255);
+    SDL_RenderClear(sdl_.get());
+  }
+  SDL_RenderFlush(sdl_.get());
+  lastDraw_ = static_cast<double>(SDL_GetPerformanceCounter() - t0) / static_cast<double>(SDL_GetPerformanceFrequency());
+  if (window_) SDL_RenderPresent(sdl_.get());
+  ++frames_;
+}
+
+void Frontend::Pace() {
+  if (!window_) return;
+  const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+  const double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - lastPresent_) / freq;
+  // With a display that paces presents this is already past; otherwise hold to the frame rate.
+  if (elapsed < frameSeconds_ - 0.0005) SDL_Delay(static_cast<Uint32>((frameSeconds_ - elapsed) * 1000));
+  lastPresent_ = SDL_GetPerformanceCounter();
+}
+
+// --- pictures --------------------------------------------------------------------------------
+
+SurfacePtr Frontend::ReadStage(SDL_Rect rect) {
+  const SDL_Rect stage = StageRect();
+  SDL_Rect want{stage.x + rect.x, stage.y + rect.y, rect.w, rect.h};
+  SDL_Rect got{0, 0, 0, 0};
+  if (rect.w <= 0 || rect.h <= 0 || !SDL_IntersectRect(&want, &stage, &got)) {
+    log::Error(kTag, "screenshot rect {},{} {}x{} is outside the frame", rect.x, rect.y, rect.w, rect.h);
+    return nullptr;
+  }
+  SurfacePtr out(SDL_CreateRGBSurfaceWithFormat(0, got.w, got.h, 24, SDL_PIXELFORMAT_RGB24));
+  if (!out) return nullptr;
+  if (Headless()) {
+    if (frames_ == 0) Draw(time_);
+    if (SDL_RenderReadPixels(sdl_.get(), &got, SDL_PIXELFORMAT_RGB24, out->pixels, out->pitch) != 0) return nullptr;
+    return out;
+  }
+  // A window's back buffer is gone after it is shown: draw the frame again into a texture.
+  if (!SDL_RenderTargetSupported(sdl_.get()) || !root_) return nullptr;
+  const View& v = GetView();
+  TexturePtr target(SDL_CreateTexture(sdl_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, v.width, v.height));
+  if (!target || SDL_SetRenderTarget(sdl_.get(), target.get()) != 0) return nullptr;
+  FrameInfo info{pointer_ ? pointer_->Pressed() : nullptr, FocusedField(), time_};
+  renderer_->Draw(*root_.Get(), info);
+  const int rc = SDL_RenderReadPixels(sdl_.get(), &got, SDL_PIXELFORMAT_RGB24, out->pixels, out->pitch);
+  SDL_SetRenderTarget(sdl_.get(), nullptr);
+  return rc == 0 ? std::move(out) : nullptr;
+}
+
+std::vector<unsigned char> Frontend::CapturePng(SDL_Rect rect) {
+  std::vector<unsigned char> png;
+  SurfacePtr pixels = ReadStage(rect);
+  if (!pixels) return png;
+  SDL_RWops* rw = VectorWriter(&png);
+  if (!rw || IMG_SavePNG_RW(pixels.get(), rw, 1) != 0) {
+    log::Error(kTag, "cannot encode the screenshot: {}", IMG_GetError());
+    png.clear();
+  }
+  return png;
+}
+
+bool Frontend::SaveShot(const std::string& path, std::string* error) {
+  const SDL_Rect stage = StageRect();
+  SurfacePtr pixels = ReadStage({0, 0, stage.w, stage.h});
+  if (!pixels) {
+    if (error) *error = "cannot read the frame";
+    return false;
+  }
+  if (IMG_SavePNG(pixels.get(), path.c_str()) != 0) {
+    if (error) *error = std::string("cannot write ") + path + ": " + IMG_GetError();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace wp::app

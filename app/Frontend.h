@@ -1,0 +1,110 @@
+#pragma once
+// The window (or, headless, an offscreen surface with the software renderer), its events, the
+// drawing of frames and pictures of them. Mouse, touch and keyboard become pointer and key
+// input on the node tree; automation calls the same input functions.
+#include "app/Renderer.h"
+#include "app/Sdl.h"
+#include "engine/Input.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace wp::app {
+
+class Fonts;
+
+struct FrontendOptions {
+  bool headless = false;
+  Vec2 logical{720, 1280};
+  // Window size in screen points (0: fit the display); headless: output pixels (0: logical).
+  int width = 0, height = 0;
+  std::string title = "Word Poll";
+};
+
+class Frontend {
+ public:
+  // Opens the window or the offscreen surface; null with the reason when it cannot.
+  static std::unique_ptr<Frontend> Open(const FrontendOptions& options, Fonts& fonts, const TextMeasurer& measurer,
+                                        std::string* error);
+  ~Frontend();
+  Frontend(const Frontend&) = delete;
+  Frontend& operator=(const Frontend&) = delete;
+
+  // The front end most recently opened and still alive (for screenshots from game code).
+  static Frontend* Current();
+
+  bool Headless() const { return window_ == nullptr; }
+  // The tree that is drawn and takes input (normally the scene manager's stage).
+  void SetRoot(Node* root);
+  Node* Root() const { return root_.Get(); }
+  Renderer& GetRenderer() { return *renderer_; }
+  const View& GetView() const { return renderer_->GetView(); }
+  PointerInput* Pointer() { return pointer_.get(); }
+
+  // --- events (window only; headless has none)
+  // Handles waiting events, first waiting up to waitMs for one. Returns whether any arrived.
+  bool PumpEvents(int waitMs);
+  // The player closed the window.
+  bool Closed() const { return closed_; }
+  // Something the player can see is moving: a pressed pointer or a focused field's caret.
+  bool Busy() const;
+
+  // --- frames
+  // Draws the tree and shows it; `time` (seconds) drives the caret's blink.
+  void Draw(double time);
+  // Waits out the rest of the frame when showing it did not already wait for the display.
+  void Pace();
+  std::uint64_t FramesDrawn() const { return frames_; }
+  double LastDrawSeconds() const { return lastDraw_; }
+
+  // --- input in logical coordinates
+  void PointerDown(Vec2 p);
+  void PointerMove(Vec2 p);
+  void PointerUp(Vec2 p);
+  void Wheel(Vec2 p, float dy);
+  // A named key ("a", "ñ", "Del", "Space", "Enter"): to the focused input field, else to the
+  // game's key handlers (KeyInput). True when something took it.
+  bool Key(std::string_view name);
+  // Typed text: into the focused input field, else letter by letter as keys.
+  void TypeText(std::string_view text);
+  InputField* FocusedField() const;
+  void ToggleFullscreen();
+
+  // --- pictures
+  // The stage's rectangle in output pixels.
+  SDL_Rect StageRect() const { return GetView().StageRect(); }
+  // The pixels of a rectangle of the stage (stage pixels, origin at its top-left; clipped to
+  // it) from the current frame, as a PNG of 24-bit RGB. Empty when nothing can be read.
+  std::vector<unsigned char> CapturePng(SDL_Rect rect);
+  // The whole stage as a PNG file.
+  bool SaveShot(const std::string& path, std::string* error);
+
+ private:
+  Frontend() = default;
+  void Resize();
+  void HandleEvent(const SDL_Event& e);
+  Vec2 WindowToLogical(float x, float y) const;
+  // The stage rectangle's pixels as 24-bit RGB, or null.
+  SurfacePtr ReadStage(SDL_Rect rect);
+
+  FrontendOptions options_;
+  WindowPtr window_;
+  SurfacePtr surface_;  // headless target
+  RendererPtr sdl_;
+  std::unique_ptr<Renderer> renderer_;
+  std::unique_ptr<PointerInput> pointer_;
+  Observer<Node> root_;
+  bool videoInit_ = false;
+  bool closed_ = false;
+  bool vsync_ = false;
+  bool mouseDown_ = false;
+  double frameSeconds_ = 1.0 / 60;
+  std::uint64_t frames_ = 0;
+  double lastDraw_ = 0;
+  std::uint64_t lastPresent_ = 0;  // performance counter
+  double time_ = 0;
+};
+
+}  // namespace wp::app
