@@ -95,7 +95,8 @@ void RemoveStale(const fs::path& dir, const std::set<fs::path>& written) {
 
 Packages MakePackages(const SourceContent& content, const std::string& version) {
   Packages packages;
-  packages.files.push_back(MakeFile("gamedefaultasset", json{{"gamedefaultasset", ToJson(content.gameDefault)}}));
+  packages.files.push_back(
+      MakeFile("gamedefaultasset", json{{"gamedefaultasset", json::parse(content.gameDefaultText, nullptr, false)}}));
   for (const LanguageContent& lang : content.languages)
     packages.files.push_back(MakeFile(Lower(StageName(lang)), json{{StageName(lang), ToJson(lang.levels)}}));
 
@@ -124,7 +125,7 @@ bool WriteDataFolder(const SourceContent& content, const fs::path& out, const st
     globalConfig = doc.dump(2) + "\n";
   }
   ok &= WriteFile(resources / "GlobalConfig.json", globalConfig, written, messages);
-  ok &= WriteFile(resources / "GameDefaultAsset.json", ToJson(content.gameDefault).dump(2) + "\n", written, messages);
+  ok &= WriteFile(resources / "GameDefaultAsset.json", content.gameDefaultText, written, messages);
   ok &= WriteFile(resources / "LocalizationConfig.json", content.localizationText, written, messages);
   ok &= WriteFile(resources / "ResourceConfig.json", ToJson(packages.config).dump(2) + "\n", written, messages);
   for (const LanguageContent& lang : content.languages) {

@@ -562,6 +562,7 @@ bool LoadSource(const fs::path& src, SourceContent& out, Diagnostics& d) {
   if (auto text = ReadRequired(src / "config" / "GameDefaultAsset.json", d)) {
     if (auto asset = ParseGameDefaultAsset(*text, "wordpoll-pack")) {
       out.gameDefault = std::move(*asset);
+      out.gameDefaultText = *text;
     } else {
       d.Error((src / "config" / "GameDefaultAsset.json").string() + ": not valid economy constants (wrong type or not JSON)");
     }

@@ -37,7 +37,8 @@ struct LanguageContent {
 struct SourceContent {
   std::string globalConfigText;
   GlobalConfig globalConfig;
-  GameDefaultAsset gameDefault;
+  GameDefaultAsset gameDefault;       // checked form
+  std::string gameDefaultText;        // as written, shipped and packed unchanged
   std::string localizationText;
   std::string version;  // Version of config/ResourceConfig.json
   std::vector<LanguageContent> languages;  // in LanguageType order
