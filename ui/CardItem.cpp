@@ -21,6 +21,8 @@ bool CardItem::Build(Binder& bind, int index) {
 }
 
 void CardItem::ResetCard() {
+  if (m_flip) m_flip->Kill();
+  m_flip.reset();
   m_turned = false;
   m_multiplier = 1;
   GetNode().SetScale(1);
@@ -34,18 +36,20 @@ void CardItem::SetTappable(bool tappable) {
   if (Button* button = GetNode().Get<Button>()) button->interactable = tappable;
 }
 
-void CardItem::Turn(int multiplier, bool picked) {
+void CardItem::Turn(int multiplier, bool picked, double delay) {
   m_turned = true;
   m_multiplier = multiplier;
   m_multiplierText->Get<Text>()->text = "x" + std::to_string(multiplier);
   if (Image* face = m_face->Get<Image>()) face->color = picked ? Color{0xFF, 0xD5, 0x4F, 255} : Color{0xE8, 0xEA, 0xF6, 255};
-  PlayUiSound(CustomAudioType::RightFlip);
 
   // Flip: squeeze to an edge, swap sides, open out again.
   Node& card = GetNode();
   Observer<Node> back(m_back.Get()), face(m_face.Get());
   const float opacity = picked ? 1.0f : 0.7f;
-  Sequence::Create(Ref(), {
+  if (m_flip) m_flip->Kill();
+  m_flip = Sequence::Create(Ref(), {
+      Sequence::Interval{delay},
+      [] { PlayUiSound(CustomAudioType::RightFlip); },
       Tween::Scale(card, Vec2{0, 1}, kTurnSeconds / 2)->SetEase(Ease::InQuad),
       [back, face] {
         if (back) back->SetActive(false);

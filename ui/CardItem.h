@@ -7,6 +7,7 @@
 // card's own Button takes the tap.
 #include "engine/Layout.h"
 #include "engine/Node.h"
+#include "engine/Sequence.h"
 
 namespace wp {
 
@@ -21,9 +22,9 @@ class CardItem : public Behaviour {
 
   // Face down, untouched, tappable.
   void ResetCard();
-  // Shows the face with "x<multiplier>" by flipping the card (0.3 s); `picked` marks the
-  // player's card, the others are shown dimmed.
-  void Turn(int multiplier, bool picked);
+  // Shows the face with "x<multiplier>" by flipping the card (0.3 s, after `delay`); `picked`
+  // marks the player's card, the others are shown dimmed.
+  void Turn(int multiplier, bool picked, double delay = 0);
   // The card's tap: emits CardItemSelect with the index while face down and tappable.
   void OnClickCard();
   // Emits CardItemClaim with this card's multiplier; false when it is not turned.
@@ -39,6 +40,7 @@ class CardItem : public Behaviour {
   Observer<Node> m_back;
   Observer<Node> m_face;
   Observer<Node> m_multiplierText;
+  Sequence::Ptr m_flip;
 };
 
 }  // namespace wp

@@ -24,6 +24,7 @@ constexpr const char* kRewardReason = "LevelReward";
 constexpr const char* kFreeCoinReason = "WatchGetFreeCoinVideo";
 constexpr double kFlightSeconds = 0.5;
 constexpr double kFlightStagger = 0.08;
+constexpr double kOthersTurnDelay = 0.35;  // the missed values show after the player's card
 
 Random& Dice() { return Engine().random ? *Engine().random : Random::Default(); }
 
@@ -143,6 +144,7 @@ void GameFinishedPop::ShowPopupEvent(std::function<void()> ShowOverEvent) {
   SetText(m_rewardAmount.Get(), std::to_string(m_baseReward));
   SetText(m_pickText.Get(), GetLocaleTextForKey("PickCard"));
   SetText(m_videoText.Get(), Format(GetLocaleTextForKey("ClaimVideo"), SettlementEconomy::kVideoMultiplier));
+  SetText(m_claimText.Get(), GetLocaleTextForKey("ButtonClaim"));
   for (auto& card : m_cards) card->ResetCard();
   ShowStage(Stage::Picking);
 
@@ -155,8 +157,13 @@ void GameFinishedPop::ShowStage(Stage stage) {
   const bool turned = stage == Stage::Turned;
   const bool claimed = stage == Stage::Claimed || stage == Stage::Leaving;
   m_pickText->SetActive(stage == Stage::Picking);
-  m_claimButton->SetActive(turned);
-  m_videoButton->SetActive(turned);
+  // Before the pick the claim buttons are shown dimmed: the pick text says why.
+  m_claimButton->SetActive(turned || stage == Stage::Picking);
+  m_videoButton->SetActive(turned || stage == Stage::Picking);
+  for (Node* button : {m_claimButton.Get(), m_videoButton.Get()}) {
+    button->Get<Button>()->interactable = turned;
+    button->SetOpacity(turned ? 1.0f : 0.5f);
+  }
   m_nextButton->SetActive(claimed);
   m_notice->SetActive(false);
   m_freeCoinButton->SetActive(false);
@@ -190,7 +197,7 @@ void GameFinishedPop::OnCardItemSelect(int key, const EventArgs* args) {
   if (Dice().Range(0, 2) == 1) std::swap(others[0], others[1]);
   m_cards[index]->Turn(multiplier, true);
   for (int i = 0, k = 0; i < 3; ++i) {
-    if (i != index) m_cards[i]->Turn(others[k++], false);
+    if (i != index) m_cards[i]->Turn(others[k++], false, kOthersTurnDelay);
   }
   SetText(m_claimText.Get(),
           Utility::Text::Format(GetLocaleTextForKey("ButtonClaim") + " x{0}", multiplier));

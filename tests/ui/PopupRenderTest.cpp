@@ -1,0 +1,111 @@
+// The popups drawn by the real renderer headless: every sprite their layouts name exists, and
+// every label fits its box at the font size the layout allows. With WP_SHOTS_DIR set, the frames
+// are also saved there as PNGs to look at.
+#include "UiFixture.h"
+#include "app/Fonts.h"
+#include "app/Frontend.h"
+#include "ui/GameFinishedPop.h"
+#include "ui/GameTipsPopup.h"
+
+#include <cstdlib>
+#include <fstream>
+
+namespace wp {
+namespace {
+
+class PopupRenderTest : public uitest::UiTest {
+ protected:
+  void SetUp() override {
+    UiTest::SetUp();
+    ASSERT_TRUE(fonts.Load(app::Fonts::DefaultFolders(""))) << fonts.Error();
+    measurer = std::make_unique<app::TtfTextMeasurer>(fonts);
+    Engine().text = measurer.get();
+    app::FrontendOptions options;
+    options.headless = true;
+    std::string error;
+    frontend = app::Frontend::Open(options, fonts, *measurer, &error);
+    ASSERT_TRUE(frontend) << error;
+    screen = &MakeGameScreen();
+    Image& stage = screen->GetNode().Add<Image>();
+    stage.sprite = "stage";
+    frontend->SetRoot(m_stage.get());
+  }
+  void TearDown() override {
+    if (frontend) frontend->SetRoot(nullptr);
+    frontend.reset();
+    UiTest::TearDown();
+  }
+
+  // Draws the frame, checks it, and saves it when asked to.
+  void Shoot(const std::string& name) {
+    frontend->Draw(m_loop.Now());
+    EXPECT_TRUE(frontend->GetRenderer().Sprites().MissingLogged().empty())
+        << "unknown sprite: " << *frontend->GetRenderer().Sprites().MissingLogged().begin();
+    CheckTextsFit(*m_stage);
+    if (const char* dir = std::getenv("WP_SHOTS_DIR")) {
+      std::vector<unsigned char> png = frontend->CapturePng(frontend->StageRect());
+      std::ofstream(std::string(dir) + "/" + name + ".png", std::ios::binary)
+          .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    }
+  }
+  // Labels of shown nodes fit their box (shrinking labels at their smallest size at most).
+  void CheckTextsFit(const Node& node) {
+    if (!node.ActiveInHierarchy()) return;
+    if (const Text* text = node.Get<Text>(); text && !text->text.empty() && !text->wrap) {
+      const float size = text->shrinkToFit ? text->minFontSize : text->fontSize;
+      const Vec2 box = Engine().text->Measure(text->text, size, text->bold);
+      EXPECT_LE(box.x, node.Size().x + 0.5f) << node.Path() << " \"" << text->text << "\" does not fit";
+    }
+    for (std::size_t i = 0; i < node.ChildCount(); ++i) CheckTextsFit(*node.Child(i));
+  }
+
+  app::Fonts fonts;
+  std::unique_ptr<app::TtfTextMeasurer> measurer;
+  std::unique_ptr<app::Frontend> frontend;
+  uitest::TestGameScreen* screen = nullptr;
+};
+
+TEST_F(PopupRenderTest, SettlementStagesDrawCompletely) {
+  auto levels = std::make_shared<GameLevelAsset>();
+  for (int grade = 1; grade <= 6; ++grade) levels->CommonLevels.push_back({grade, {}});
+  m_assets->CurrentGameLevelAsset = levels;
+
+  for (LanguageType language : {LanguageType::English, LanguageType::Spain, LanguageType::Portugal}) {
+    SCOPED_TRACE(static_cast<int>(language));
+    m_localization->SwitchLanguage(language, false);
+    m_assets->SetGameGradeNumber(5);  // progress and scores are kept per language
+    m_assets->SetRoundFirst(100);
+    m_assets->SetRoundSecond(70);
+    m_assets->SetRoundThird(160);
+    const std::string tag = language == LanguageType::English ? "en" : language == LanguageType::Spain ? "es" : "pt";
+    PopupController::ShowGamePopupEvent(PopupKind::SettlementPop, "", nullptr, {});
+    m_loop.Advance(0.7);
+    Shoot("settlement-pick-" + tag);
+    GameFinishedPop& popup = *GameFinishedPop::Instance;
+    popup.GetNode().Find("BackImage/Cards/Card1")->Get<Button>()->Click();
+    m_loop.Advance(0.15);
+    Shoot("settlement-flip-" + tag);
+    m_loop.Advance(0.55);
+    Shoot("settlement-turned-" + tag);
+    popup.OnClickClaim();
+    m_loop.Advance(0.6);
+    Shoot("settlement-claimed-" + tag);
+    m_assets->SetMoneyCoin(10);
+    popup.OnClickNext();
+    Shoot("settlement-short-" + tag);
+    popup.HidePopupEvent(nullptr);
+    m_loop.Advance(0.5);
+    m_assets->SetMoneyCoin(1500);
+  }
+}
+
+TEST_F(PopupRenderTest, TipsDrawCompletely) {
+  PopupController::ShowGamePopupEvent(PopupKind::GameTipsPopup, "", nullptr,
+                                      MakeArgs(std::string("The connection was lost. Check it and try again.")));
+  PopupController::ShowGameTipsEvent("", true);
+  m_loop.Advance(0.7);
+  Shoot("tips");
+}
+
+}  // namespace
+}  // namespace wp
