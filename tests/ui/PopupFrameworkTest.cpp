@@ -266,7 +266,7 @@ TEST_F(PopupFrameworkTest, TipsPopupRetriesAfterItsCloseAndTakesOneTap) {
   popup->ButtonRetryClickEvent();
   popup->ButtonRetryClickEvent();
   popup->ButtonCloseClickEvent();
-  EXPECT_EQ(m_audio.Count("Tap"), 3);
+  EXPECT_EQ(Played(CustomAudioType::Tap), 3);
   m_loop.Advance(0.39);
   EXPECT_EQ(retries, 0);
   m_loop.Advance(0.01);

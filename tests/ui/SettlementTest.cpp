@@ -174,7 +174,7 @@ TEST_F(SettlementTest, NextLevelShowsTheInterstitialThenPaysFliesTheCoinsAndRepl
   EXPECT_EQ(m_assets->GameIsPlayVideo(), 0);
   EXPECT_EQ(m_assets->MoneyCoin(), balance - 200);
   EXPECT_EQ(CoinEvents("coin_cost", "PlayLevel").size(), 1u);
-  EXPECT_EQ(m_audio.Count("GoldLevelFlyCoin"), 1);
+  EXPECT_EQ(Played(CustomAudioType::GoldLevelFlyCoin), 1);
   Node& flying = *GameFinishedPop::Instance->GetNode().FindChild("FlyCoins");
   EXPECT_EQ(flying.ChildCount(), static_cast<std::size_t>(SettlementEconomy::kFlyingCoins));
   EXPECT_TRUE(screen->banners.empty());

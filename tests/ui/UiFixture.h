@@ -2,6 +2,7 @@
 // Shared set-up for the popup tests: a temporary data folder with a real store, the shipped text
 // table, the real layouts, a virtual loop, a seeded random, the services bridge with analytics
 // and the local ad network, and a game screen whose controller is also the settlement host.
+#include "audio/AudioController.h"
 #include "engine/AudioSink.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -66,6 +67,7 @@ class RecordingAudio : public AudioSink {
   void StopMusic() override {}
   void SetMusicVolume(float) override {}
   bool IsMusicPlaying() const override { return false; }
+  bool HasClip(std::string_view) const override { return true; }
   int Count(std::string_view name) const {
     int n = 0;
     for (const auto& c : clips) n += c == name;
@@ -138,6 +140,7 @@ class UiTest : public ::testing::Test {
     m_localization->Initialize();
     m_localization->SwitchLanguage(LanguageType::English, true);
     m_assets = std::make_unique<AssetController>();
+    m_sound = std::make_unique<AudioController>();
     m_popups = std::make_unique<PopupController>();
 
     BridgeController::Instance().ResetForTesting();
@@ -157,6 +160,7 @@ class UiTest : public ::testing::Test {
   void TearDown() override {
     m_stage.reset();
     m_popups.reset();
+    m_sound.reset();
     BridgeController::Instance().ResetForTesting();
     m_assets.reset();
     m_localization.reset();
@@ -187,6 +191,8 @@ class UiTest : public ::testing::Test {
     return found;
   }
   LocalAdNetwork& Ads() { return BridgeController::Instance().AdNetwork(); }
+  // Times the effect's clip was played.
+  int Played(CustomAudioType type) const { return m_audio.Count(m_sound->ClipFor(type)); }
 
   TempDir m_dir;
   Platform m_platform;
@@ -197,6 +203,7 @@ class UiTest : public ::testing::Test {
   RecordingAudio m_audio;
   std::unique_ptr<LocalizationController> m_localization;
   std::unique_ptr<AssetController> m_assets;
+  std::unique_ptr<AudioController> m_sound;
   std::unique_ptr<PopupController> m_popups;
   std::unique_ptr<Node> m_stage;
 
