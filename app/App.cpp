@@ -5,6 +5,7 @@
 #include "app/Frontend.h"
 #include "app/Gallery.h"
 #include "app/Script.h"
+#include "app/Startup.h"
 #include "engine/Engine.h"
 #include "engine/Http.h"
 #include "engine/Log.h"
@@ -80,7 +81,8 @@ std::string Usage() {
          "  --data-dir DIR      keep player data (key-value store, logs) in DIR\n"
          "                      (default $XDG_DATA_HOME/wordpoll or ~/.local/share/wordpoll)\n"
          "  --content DIR       read the shipped data (layouts/, Resources/) from DIR\n"
-         "  --scene NAME        start in this scene (default GalleryScene)\n"
+         "  --scene NAME        start in this scene (default BootScene: loading, then the game;\n"
+         "                      GalleryScene shows every sprite and widget)\n"
          "  --window WxH        open the window at this size in screen points\n"
          "  --mute              play no sound\n"
          "  --bench-frames N    draw N frames headless and report the frame times\n"
@@ -243,7 +245,11 @@ int Main(int argc, char** argv) {
       services = {};
       return Fail(2, error);
     }
-    const std::string first = o.scene.empty() ? kGalleryScene : o.scene;
+    // The game's flow: the persistent controllers now, then the boot scene unless another is asked for.
+    Startup startup(scenes, {&scenes.PersistentRoot()});
+    startup.Launch();
+    frontend->onFocusChanged = [&startup](bool hasFocus) { startup.OnFocusChanged(hasFocus); };
+    const std::string first = o.scene.empty() ? kBootScene : o.scene;
     if (!scenes.HasScene(first)) {
       services = {};
       return Fail(2, "no scene named '" + first + "'");
@@ -326,6 +332,8 @@ int Main(int argc, char** argv) {
         frontend->Pace();
       }
     }
+    startup.Shutdown();
+    frontend->onFocusChanged = nullptr;
     frontend->SetRoot(nullptr);
     services.scenes = nullptr;
   }

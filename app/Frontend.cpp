@@ -190,6 +190,10 @@ void Frontend::HandleEvent(const SDL_Event& e) {
           e.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED) {
         Resize();
       }
+      if ((e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) &&
+          onFocusChanged) {
+        onFocusChanged(e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED);
+      }
       break;
     case SDL_MOUSEBUTTONDOWN:
       if (e.button.button == SDL_BUTTON_LEFT) {

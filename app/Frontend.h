@@ -6,6 +6,7 @@
 #include "app/Sdl.h"
 #include "engine/Input.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -50,6 +51,8 @@ class Frontend {
   bool Closed() const { return closed_; }
   // Something the player can see is moving: a pressed pointer or a focused field's caret.
   bool Busy() const;
+  // Runs when the window gains (true) or loses (false) the keyboard focus.
+  std::function<void(bool hasFocus)> onFocusChanged;
 
   // --- frames
   // Draws the tree and shows it; `time` (seconds) drives the caret's blink.
