@@ -475,9 +475,13 @@ Routine LoadManifest(AssetController& controller) {
 
 // ============================================================================ AssetController
 
-void AssetController::NativeCheckVersion() { StartLoad(*this, CacheIsNewer()); }
+void AssetController::NativeCheckVersion() {
+  if (IsDuplicate()) return;  // only the live instance loads content
+  StartLoad(*this, CacheIsNewer());
+}
 
 void AssetController::StartLoadAssetBundleMainfest() {
+  if (IsDuplicate()) return;
   Pipeline& s = StateFor(*this);
   AssetIsLoaded = false;
   // A load that ended before the scene started would leave AssetIsLoaded false for good.
