@@ -1,6 +1,6 @@
 #include "session/GameController.h"
 
-#include "engine/AudioSink.h"
+#include "audio/AudioController.h"
 #include "engine/Engine.h"
 #include "engine/Layout.h"
 #include "engine/Log.h"
@@ -175,7 +175,7 @@ void GameController::Start() {
   ClearInfo();
   if (HitModule* bar = _HitModule.Get()) bar->GetNode().SetActive(false);
   if (SessionHeader* head = _Head.Get()) head->Refresh();
-  if (AudioSink* audio = Engine().audio) audio->PlayMusic("music_game");
+  if (AudioController* audio = AudioController::Instance()) audio->PlayMusic();
 
   if (RoundPanel* banner = _RoundPanel.Get()) {
     banner->GetNode().SetActive(true);

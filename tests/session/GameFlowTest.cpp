@@ -65,7 +65,8 @@ TEST_F(GameFlowTest, ScreenStartBuildsRoundZeroAndReportsTheLevelOnce) {
   EXPECT_FALSE(Shown("WordBar"));
   EXPECT_FALSE(Shown("RoundPanel"));
   EXPECT_EQ(Events("level_start"), (std::vector<nlohmann::json>{{{"level", 1}}}));
-  EXPECT_EQ(m_audio.music, "music_game");
+  ASSERT_FALSE(m_audioController->CurrentPlaylist().empty());
+  EXPECT_EQ(m_audio.music, m_audioController->CurrentPlaylist().front()) << "the level's music plays";
 }
 
 TEST_F(GameFlowTest, BoardSequenceRunsOnItsTimeline) {
@@ -141,7 +142,7 @@ TEST_F(GameFlowTest, RepeatHighlightsItsRowWithoutPointOrStrike) {
   Advance(0.1);
   EXPECT_TRUE(Shown("Board/Row1/Effect"));
   EXPECT_TRUE(game.MaskVisible());
-  EXPECT_EQ(m_audio.Count("Check"), 1);
+  EXPECT_EQ(Played(CustomAudioType::Check), 1);
   Advance(3.0);
   EXPECT_FALSE(Shown("Board/Row1/Effect"));
   EXPECT_FALSE(game.MaskVisible()) << "the mask lifts when the highlight ends";
@@ -186,7 +187,7 @@ TEST_F(GameFlowTest, StrikesMarkCrossesRelabelSkipAndTheThirdLosesTheRound) {
   EXPECT_EQ(MarkSprite(3), "strike");
   EXPECT_TRUE(game.MaskVisible()) << "a lost round keeps the input blocked";
   EXPECT_EQ(m_assets->ErrorNum(), 3);
-  EXPECT_EQ(m_audio.Count("AnswerWrong"), 3);
+  EXPECT_EQ(Played(CustomAudioType::AnswerWrong), 3);
 
   // The completion uncovers the four rows without points, then the next round starts.
   Advance(4 * 0.5 + 0.1);

@@ -4,6 +4,7 @@
 // the services bridge with analytics and the local ad network (ads close themselves after one
 // second), the popup factory, and the real "GameScene" on a scene manager. Levels come from a
 // small level package written here, in the package's own JSON form.
+#include "audio/AudioController.h"
 #include "engine/AudioSink.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"
@@ -179,6 +180,7 @@ class SessionTest : public ::testing::Test {
     m_localization->Initialize();
     m_localization->SwitchLanguage(LanguageType::English, true);
     m_assets = std::make_unique<AssetController>();
+    m_audioController = std::make_unique<AudioController>();
     InstallPackage(kLevels);
     m_popups = std::make_unique<PopupController>();
 
@@ -202,6 +204,7 @@ class SessionTest : public ::testing::Test {
     m_scenes.Stage().DestroyChildren();
     m_popups.reset();
     BridgeController::Instance().ResetForTesting();
+    m_audioController.reset();
     m_assets.reset();
     m_localization.reset();
     SetUiLayoutFolder("");
@@ -292,7 +295,11 @@ class SessionTest : public ::testing::Test {
   RecordingAudio m_audio;
   std::unique_ptr<LocalizationController> m_localization;
   std::unique_ptr<AssetController> m_assets;
+  std::unique_ptr<AudioController> m_audioController;
   std::unique_ptr<PopupController> m_popups;
+
+  // How many times the sound effect was played.
+  int Played(CustomAudioType type) const { return m_audio.Count(m_audioController->ClipFor(type)); }
 
  private:
   EngineServices m_saved;
