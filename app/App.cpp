@@ -247,13 +247,14 @@ int Main(int argc, char** argv) {
     }
     // The game's flow: the persistent controllers now, then the boot scene unless another is asked for.
     Startup startup(scenes, {&scenes.PersistentRoot()});
-    startup.Launch();
-    frontend->onFocusChanged = [&startup](bool hasFocus) { startup.OnFocusChanged(hasFocus); };
+    // Checked before anything starts, so a wrong name is the only line printed.
     const std::string first = o.scene.empty() ? kBootScene : o.scene;
     if (!scenes.HasScene(first)) {
       services = {};
       return Fail(2, "no scene named '" + first + "'");
     }
+    startup.Launch();
+    frontend->onFocusChanged = [&startup](bool hasFocus) { startup.OnFocusChanged(hasFocus); };
     scenes.LoadScene(first);
     frontend->SetRoot(&scenes.Stage());
 

@@ -7,6 +7,8 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <cmath>
 
 namespace wp::app {
@@ -130,7 +132,24 @@ void MixerAudioSink::SetMusicVolume(float volume) {
 
 bool MixerAudioSink::IsMusicPlaying() const { return open_ && Mix_Playing(kMusicChannel) != 0; }
 
+// Whether any sound output could exist; asking a machine with none makes ALSA print errors.
+bool SoundDevicePresent() {
+  if (const char* d = std::getenv("SDL_AUDIODRIVER"); d && *d) return true;
+  if (const char* p = std::getenv("PULSE_SERVER"); p && *p) return true;
+  std::error_code ec;
+  if (std::filesystem::exists("/dev/snd", ec)) return true;
+  if (const char* run = std::getenv("XDG_RUNTIME_DIR"); run && *run) {
+    const std::filesystem::path r(run);
+    if (std::filesystem::exists(r / "pulse" / "native", ec) || std::filesystem::exists(r / "pipewire-0", ec)) return true;
+  }
+  return false;
+}
+
 std::unique_ptr<AudioSink> MakeAudioSink(bool wantSound) {
+  if (wantSound && !SoundDevicePresent()) {
+    log::Warn(kTag, "no sound device; playing without sound");
+    wantSound = false;
+  }
   if (wantSound) {
     auto mixer = std::make_unique<MixerAudioSink>();
     std::string why;

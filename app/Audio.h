@@ -67,6 +67,8 @@ class MixerAudioSink : public AudioSink {
   std::map<std::string, bool, std::less<>> warned_;
 };
 
+// Whether the machine has any sound output the mixer could use.
+bool SoundDevicePresent();
 // The sink for this run: the mixer when it opens (and sound is wanted), else a silent one.
 std::unique_ptr<AudioSink> MakeAudioSink(bool wantSound);
 

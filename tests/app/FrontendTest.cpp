@@ -1,0 +1,123 @@
+// Input routing and pictures of the frame, on a headless front end.
+#include "AppTestUtil.h"
+
+#include "app/UtilityCaptureScreenshot.h"
+#include "engine/KeyInput.h"
+
+#include <SDL_image.h>
+
+namespace wp::apptest {
+namespace {
+
+struct Clicks {
+  int count = 0;
+};
+
+Node& ButtonAt(Node& parent, const char* name, float x, float y, float w, float h, Clicks& clicks) {
+  Node& n = parent.AddChild(name);
+  n.SetRect(x, y, w, h);
+  n.Add<Button>().onClick = [&clicks] { ++clicks.count; };
+  return n;
+}
+
+class FrontendTest : public ::testing::Test, public HeadlessStage {
+ protected:
+  void Tap(Vec2 p) {
+    frontend->PointerDown(p);
+    frontend->PointerUp(p);
+  }
+};
+
+TEST_F(FrontendTest, TapsReachTheTopMostButtonUnlessAMaskCoversIt) {
+  Clicks under, over, masked;
+  ButtonAt(root, "Under", 0, 0, 300, 300, under);
+  ButtonAt(root, "Over", 100, 100, 100, 100, over);
+  ButtonAt(root, "Masked", 400, 0, 200, 200, masked);
+  Node& mask = root.AddChild("Mask");
+  mask.SetRect(400, 0, 200, 200);
+  mask.SetInputMask(true);
+  Tap({150, 150});
+  Tap({50, 50});
+  Tap({500, 100});
+  EXPECT_EQ(over.count, 1);
+  EXPECT_EQ(under.count, 1);
+  EXPECT_EQ(masked.count, 0);
+}
+
+TEST_F(FrontendTest, KeysGoToTheFocusedFieldElseToTheGamesHandlers) {
+  Owned owner;
+  std::vector<std::string> keys;
+  KeyInput::Register(owner.Ref(), [&](std::string_view k) {
+    keys.emplace_back(k);
+    return true;
+  });
+  Node& field = root.AddChild("Field");
+  field.SetRect(0, 0, 400, 80);
+  InputField& input = field.Add<InputField>();
+  input.SetCharacterLimit(5);
+
+  frontend->TypeText("Añ");  // letters become lower-case key names
+  EXPECT_TRUE(frontend->Key("Del"));
+  EXPECT_EQ(keys, (std::vector<std::string>{"a", "ñ", "Del"}));
+
+  Tap({100, 40});
+  ASSERT_EQ(frontend->FocusedField(), &input);
+  frontend->TypeText("Zoë");
+  frontend->Key("Space");
+  frontend->TypeText("Ann");  // the limit cuts it
+  EXPECT_EQ(input.GetText(), "Zoë A");
+  frontend->Key("Del");
+  EXPECT_EQ(input.GetText(), "Zoë ");
+  frontend->Key("Enter");
+  EXPECT_EQ(frontend->FocusedField(), nullptr);
+  frontend->TypeText("b");
+  EXPECT_EQ(keys.back(), "b") << "after Enter the keys go to the game again";
+  EXPECT_EQ(input.GetText(), "Zoë ");
+}
+
+TEST_F(FrontendTest, ScreenshotsAreRgbPngsOfTheRectangle) {
+  Node& red = root.AddChild("Red");
+  red.SetRect(0, 0, 720, 640);
+  red.Add<Image>().color = {255, 0, 0, 255};
+  Node& blue = root.AddChild("Blue");
+  blue.SetRect(0, 640, 720, 640);
+  blue.Add<Image>().color = {0, 0, 255, 255};
+  Draw();
+  struct Case {
+    SDL_Rect rect;
+    int w, h;
+  } cases[] = {{{10, 10, 50, 40}, 50, 40}, {{700, 1260, 100, 100}, 20, 20}, {{0, 0, 720, 1280}, 720, 1280}};
+  for (const Case& c : cases) {
+    const std::vector<unsigned char> png = frontend->CapturePng(c.rect);
+    const PngInfo info = ReadPngHeader(std::string(png.begin(), png.end()));
+    ASSERT_TRUE(info.valid);
+    EXPECT_EQ(info.width, c.w);
+    EXPECT_EQ(info.height, c.h);
+    EXPECT_EQ(info.bitDepth, 8);
+    EXPECT_EQ(info.colourType, 2) << "RGB, 24 bits per pixel";
+  }
+  // Decoded, the picture holds what was drawn there.
+  const std::vector<unsigned char> png = Utility::CaptureScreenshot({0, 600, 10, 80});
+  SDL_Surface* s = IMG_Load_RW(SDL_RWFromConstMem(png.data(), static_cast<int>(png.size())), 1);
+  ASSERT_TRUE(s);
+  SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+  auto px = [&](int y) { return reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(argb->pixels) + y * argb->pitch)[0] & 0xFFFFFF; };
+  EXPECT_EQ(px(0), 0xFF0000u);
+  EXPECT_EQ(px(79), 0x0000FFu);
+  SDL_FreeSurface(argb);
+  SDL_FreeSurface(s);
+
+  Logs logs;
+  EXPECT_TRUE(frontend->CapturePng({800, 0, 10, 10}).empty());
+  EXPECT_TRUE(frontend->CapturePng({0, 0, 0, 10}).empty());
+  EXPECT_EQ(logs.Count("outside the frame"), 2);
+}
+
+TEST(FrontendCapture, WithNoFrontEndThereIsNothingToRead) {
+  Logs logs;
+  EXPECT_TRUE(Utility::CaptureScreenshot({0, 0, 10, 10}).empty());
+  EXPECT_EQ(logs.Count("no front end"), 1);
+}
+
+}  // namespace
+}  // namespace wp::apptest
