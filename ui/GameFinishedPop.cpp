@@ -314,8 +314,7 @@ void GameFinishedPop::OnClickNext() {
     ShowNotEnoughCoins();
     return;
   }
-  m_stage = Stage::Leaving;
-  m_nextButton->Get<Button>()->interactable = false;
+  m_stage = Stage::Leaving;  // the click latch and the stage keep further taps out
 
   if (VideoWatched()) {
     StartNextLevel();
@@ -339,7 +338,6 @@ void GameFinishedPop::StartNextLevel() {
   if (!assets || !assets->MinusPropCountEvent(AssetType::MoneyCoin, cost, "PlayLevel")) {
     // The balance changed while the interstitial ran: back to the claimed state.
     ShowStage(Stage::Claimed);
-    m_nextButton->Get<Button>()->interactable = true;
     ResetClick();
     ShowNotEnoughCoins();
     return;
