@@ -48,6 +48,12 @@ bool ButtosModule::Bind() {
 }
 
 void ButtosModule::OnEnable() {
+  SubscribeVerdicts();
+  // Back after the controller: it must hear verdicts after this panel again.
+  if (GameController* game = GameController::Instance.Get()) game->ResubscribeVerdicts();
+}
+
+void ButtosModule::SubscribeVerdicts() {
   EventListener& bus = EventListener::Instance();
   bus.On(EnumEvent::Answer, {this, &ButtosModule::OnHandleEvent});
   bus.On(EnumEvent::AnswerByHintComplete, {this, &ButtosModule::OnHandleEvent});
@@ -64,7 +70,7 @@ void ButtosModule::OnDisable() {
 void ButtosModule::Resubscribe() {
   if (!Enabled()) return;
   OnDisable();
-  OnEnable();
+  SubscribeVerdicts();
 }
 
 // --- round ------------------------------------------------------------------------------------

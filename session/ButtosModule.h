@@ -31,6 +31,7 @@ class ButtosModule : public Behaviour {
   // Subscribes again at the end of the list; the game screen calls it before subscribing itself
   // so that the panel always handles a verdict first.
   void Resubscribe();
+  bool Subscribed() const { return m_subscribed; }
 
   int Score = 0;
 
@@ -51,6 +52,7 @@ class ButtosModule : public Behaviour {
   void OnDisable() override;
 
  private:
+  void SubscribeVerdicts();
   void ApplyVerdict(const ButtonInfo& info);
   void Strike();
   void ShowMarks(int used);

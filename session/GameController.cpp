@@ -145,6 +145,13 @@ void GameController::Subscribe() {
   m_subscribed = true;
 }
 
+void GameController::ResubscribeVerdicts() {
+  if (!m_subscribed) return;
+  EventListener& bus = EventListener::Instance();
+  bus.Off(EnumEvent::Answer, {this, &GameController::Refesh});
+  bus.On(EnumEvent::Answer, {this, &GameController::Refesh});
+}
+
 void GameController::Unsubscribe() {
   if (!m_subscribed) return;
   EventListener& bus = EventListener::Instance();

@@ -94,6 +94,8 @@ class GameController : public SceneController, public SettlementHost, public Ses
   // --- for the companions
   void SetMaskMNoVisible();
   void SetMaskVisible();
+  // Moves the verdict handler behind the score panel's (the panel subscribed again).
+  void ResubscribeVerdicts();
   bool MaskVisible() const;
   // Relabels the skip button "Complete" (the round has two strikes).
   void RefreshSkipText();
