@@ -1,14 +1,14 @@
 // The program's flow from launch on the built data folder, on a virtual clock: the persistent
 // controllers, the loading indication, the game screen of the current level, the login count,
 // shutdown; and the sounds the audio controller names exist in the front end.
-#include "AppTestUtil.h"
-
 #include "app/Audio.h"
 #include "app/Startup.h"
 #include "app/Synth.h"
 #include "audio/AudioController.h"
 #include "engine/Components.h"
+#include "engine/Engine.h"
 #include "engine/Http.h"
+#include "engine/Loop.h"
 #include "engine/Platform.h"
 #include "engine/Prefs.h"
 #include "engine/Random.h"
@@ -23,10 +23,33 @@
 #include "state/StoreKeys.h"
 #include "ui/UiLayouts.h"
 
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
 namespace wp::apptest {
 namespace {
 
 namespace fs = std::filesystem;
+
+struct StartupDir {
+  fs::path path;
+  StartupDir() {
+    std::string pattern = (fs::temp_directory_path() / "wp-startup-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) ADD_FAILURE() << "mkdtemp failed";
+    path = pattern;
+  }
+  ~StartupDir() {
+    std::error_code ec;
+    fs::remove_all(path, ec);
+  }
+  std::string operator/(const std::string& name) const { return (path / name).string(); }
+};
 
 class StartupFlow : public ::testing::Test {
  protected:
@@ -87,7 +110,7 @@ class StartupFlow : public ::testing::Test {
     return n;
   }
 
-  TempDir dir;
+  StartupDir dir;
   Platform platform;
   Resources resources{platform};
   Random random{3};
