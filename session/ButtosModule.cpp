@@ -7,9 +7,10 @@
 #include "frame/UtilityText.h"
 #include "services/BridgeController.h"
 #include "session/GameController.h"
-#include "session/SessionAnim.h"
 #include "session/SessionUi.h"
 #include "state/AssetController.h"
+#include "state/Utils.h"
+#include "ui/UiLayouts.h"
 #include "ui/UiSound.h"
 
 #include <nlohmann/json.hpp>
@@ -37,14 +38,14 @@ bool ButtosModule::Bind() {
   if (root) {
     Binder screen(*root, "GameScene");
     _ErrroNode = screen.Find("StrikeLayer/ErrorNode");
-    _BigError = screen.Find("StrikeLayer/BigError");
     if (!screen.Ok()) return false;
   } else {
     log::Error(kTag, "The score panel needs to sit on the game screen; it has no parent.");
     return false;
   }
   if (_ErrroNode) _StartPos = _ErrroNode->Position();
-  return bind.Ok();
+  _BigError = LoadUiLayout("StrikeCross");
+  return bind.Ok() && _BigError != nullptr;
 }
 
 void ButtosModule::OnEnable() {
@@ -159,7 +160,7 @@ void ButtosModule::ApplyVerdict(const ButtonInfo& info) {
     Score += g;
     if (Node* label = _Grade.Get()) {
       if (m_count) m_count->Kill();
-      m_count = session::IncreaseAnim(*label, from, Score, 0);
+      m_count = Utils::Main::IncreaseAnim(label->Get<Text>(), from, Score, 0);
     }
   } else if (!info.IsRepeat) {
     Strike();
@@ -179,7 +180,7 @@ void ButtosModule::Strike() {
   assets->SetErrorNum(k + 1);
 
   Node* strike = _ErrroNode.Get();
-  Node* templ = _BigError.Get();
+  const Layout* templ = _BigError.get();
   const std::vector<Vec2> marks = ThreeNodePos();
   auto finish = [this, k] {
     ShowMarks(k + 1);
@@ -198,16 +199,15 @@ void ButtosModule::Strike() {
   if (m_strikeSeq) m_strikeSeq->Kill();
   strike->SetActive(true);
   strike->SetScale(1);
-  const std::vector<Node*> crosses = session::BatchCreate(*strike, *templ, k + 1, false);
+  const std::vector<Node*> crosses = Utils::Main::BatchCreate(strike, templ, k + 1, false);
   // The crosses sit side by side in the middle of the strike node.
   const float gap = 12;
-  const float w = templ->Size().x;
-  const float total = static_cast<float>(crosses.size()) * w + static_cast<float>(crosses.size() - 1) * gap;
+  const Vec2 size = crosses.empty() ? Vec2{} : crosses.front()->Size();
+  const float total = static_cast<float>(crosses.size()) * size.x + static_cast<float>(crosses.size() - 1) * gap;
   float x = (strike->Size().x - total) / 2;
   for (Node* cross : crosses) {
-    cross->SetRect(x, (strike->Size().y - templ->Size().y) / 2, w, templ->Size().y);
-    cross->SetActive(true);
-    x += w + gap;
+    cross->SetRect(x, (strike->Size().y - size.y) / 2, size.x, size.y);
+    x += size.x + gap;
   }
   const Vec2 target = marks[std::min<std::size_t>(static_cast<std::size_t>(k), marks.size() - 1)];
   m_strikeSeq = Sequence::Create(Ref(), {

@@ -3,11 +3,13 @@
 // adds their points to the stored round scores (doubled in round 2), counts strikes with their
 // crosses, shows the strike marks, and declares the round lost at the third strike. It handles
 // every verdict before the game screen's controller does.
+#include "engine/Layout.h"
 #include "engine/Node.h"
 #include "engine/Sequence.h"
 #include "frame/ButtonInfo.h"
 #include "frame/EventArgs.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -35,7 +37,8 @@ class ButtosModule : public Behaviour {
 
   int Score = 0;
 
-  Observer<Node> _Grade, _Round, _RoundNode, _Rate, RoundText, _ErrroNode, _BigError;
+  Observer<Node> _Grade, _Round, _RoundNode, _Rate, RoundText, _ErrroNode;
+  std::shared_ptr<const Layout> _BigError;  // the big strike cross, a layout of its own
   std::vector<std::string> _RoundSprite{"badge_round_1", "badge_round_2", "badge_round_3"};
   std::vector<Observer<Node>> _WrongNode;
   std::string _Correct = "strike_slot";

@@ -2,7 +2,12 @@
 
 #include "engine/Loop.h"
 #include "engine/Utf8.h"
-#include "session/SessionAnim.h"
+
+#include <optional>
+#include <string_view>
+#include <vector>
+#include "engine/TextMeasure.h"
+#include "state/Utils.h"
 
 namespace wp {
 
@@ -47,14 +52,26 @@ void Cursor::Follow() {
   if (!caret) return;
   Node* label = _SelfText.Get();
   const Text* text = label ? label->Get<Text>() : nullptr;
-  const Vec2 half{0, caret->Size().y / 2};
   if (!label || !text || text->text.empty() || !label->ActiveInHierarchy()) {
     if (Node* home = _Node.Get()) caret->SetWorldPosition(home->WorldPosition());
     return;
   }
-  const Vec2 end = session::PointAfterCharacter(*label, utf8::Length(text->text));
-  // The caret's pivot is its top-left corner: centre it on the line.
-  caret->SetWorldPosition({end.x + 2, end.y - half.y});
+  const TextMeasurer& measurer = CurrentTextMeasurer();
+  const float fontSize = LayOutText(*text, label->Size(), measurer).fontSize;  // after shrinking
+  const std::vector<std::string_view> chars = utf8::Chars(text->text);
+  const Vec2 at = Utils::Main::GetPosAtText(1, text, static_cast<int>(chars.size()), fontSize);
+  const std::optional<Vec2> local = label->ToLocal(at);
+  if (!local) return;
+  // The helper's point lies one font size right of and (font size + 4) below the centre of the
+  // last glyph; the caret stands just after that glyph (and any spaces typed after it), centred
+  // on its line.
+  std::size_t trailing = 0;
+  while (trailing < chars.size() && chars[chars.size() - 1 - trailing] == " ") ++trailing;
+  float after = 2;
+  if (trailing < chars.size()) after += measurer.Measure(chars[chars.size() - 1 - trailing], fontSize, text->bold).x / 2;
+  after += static_cast<float>(trailing) * measurer.Measure(" ", fontSize, text->bold).x;
+  const Vec2 glyph{local->x - fontSize, local->y - fontSize - 4};
+  caret->SetWorldPosition(label->ToWorld({glyph.x + after, glyph.y - caret->Size().y / 2}));
 }
 
 }  // namespace wp
