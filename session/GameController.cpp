@@ -355,7 +355,6 @@ void GameController::Settlement() {
   GameFinishEvent();
   SetMaskMNoVisible();
   TrackEventWhenLevelEnd(grade);
-  if (SessionHeader* head = _Head.Get()) head->Refresh();
 }
 
 void GameController::GameFinishEvent() {
@@ -367,7 +366,6 @@ void GameController::ReplayBanner(bool isClear) {
   if (!banner) return;
   banner->GetNode().SetActive(true);
   banner->PlayAnimator(isClear);
-  if (SessionHeader* head = _Head.Get()) head->Refresh();
 }
 
 Vec2 GameController::HeaderCoinPosition() const {
@@ -739,6 +737,7 @@ void GameController::TrackEventWhenLevelStart() {
   if (!assets) return;
   m_levelStartReported = true;
   m_levelVideoWatched = false;
+  if (SessionHeader* head = _Head.Get()) head->ShowLevel(assets->GameGradeNumber());
   BridgeController& bridge = BridgeController::Instance();
   bridge.TrackEvent("level_start", nlohmann::json{{"level", assets->GameGradeNumber()}});
   bridge.TimeEvent("level_end");
@@ -787,7 +786,7 @@ void GameController::ShowAllLevelsCard() {
     }
   }
   card->SetActive(true);
-  if (SessionHeader* head = _Head.Get()) head->Refresh();
+  if (SessionHeader* head = _Head.Get()) head->ShowLevel(0);
 }
 
 bool GameController::AllLevelsCardShown() const { return IsActive(_AllLevelsCard); }

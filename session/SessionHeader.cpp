@@ -49,7 +49,10 @@ void SessionHeader::Refresh() {
   if (!assets) return;
   SetText(CoinCountText, std::to_string(assets->MoneyCoin()));
   SetText(GemCountText, std::to_string(assets->GemCoin()));
-  SetText(LevelText, SessionText("LevelNum", "Level") + " " + std::to_string(assets->GameGradeNumber()));
+}
+
+void SessionHeader::ShowLevel(int grade) {
+  SetText(LevelText, grade > 0 ? SessionText("LevelNum", "Level") + " " + std::to_string(grade) : std::string());
 }
 
 Vec2 SessionHeader::CoinPosition() const {

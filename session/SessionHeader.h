@@ -9,8 +9,10 @@ namespace wp {
 
 class SessionHeader : public Behaviour {
  public:
-  // Rewrites the level number and both balances.
+  // Rewrites both balances.
   void Refresh();
+  // Shows the number of the level in play (set when a level starts); nothing for 0.
+  void ShowLevel(int grade);
   // Bus handler of Prop.
   void OnRefeshPage(int key, const EventArgs* args);
   // Back to the home screen, through the "FinishGame" interstitial when one is shown.

@@ -65,6 +65,7 @@ TEST_F(WholeLevelTest, LevelTypedOnTheKeysToTheNextLevel) {
   GameFinishedPop& pop = *GameFinishedPop::Instance;
   ASSERT_TRUE(pop.IsShowing());
   EXPECT_EQ(pop.LevelPoints(), 400);
+  EXPECT_EQ(TextAt("Header/LevelText"), "Level 1") << "the header names the level being settled";
 
   TapPopup("BackImage/Cards/Card1");
   Advance(1);
