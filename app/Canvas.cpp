@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <memory>
 #include <string>
 
 namespace wp::app {
@@ -18,10 +19,36 @@ constexpr float kPi = 3.14159265358979f;
 // Small art gets the finest edges; in large art the edges are a sliver of the work.
 int ChooseSupersampling(int pw, int ph) {
   const long area = static_cast<long>(pw) * ph;
-  if (area <= 20'000) return 4;
-  if (area <= 80'000) return 3;
+  if (area <= 16'000) return 4;
+  if (area <= 40'000) return 3;
   if (area <= 1'500'000) return 2;
   return 1;
+}
+
+// Pixel buffers kept between canvases: sprites are drawn one after another, and fresh large
+// allocations would cost more in page faults than the drawing itself.
+struct Scratch {
+  std::vector<std::uint32_t> px;
+  bool busy = false;
+};
+
+Scratch* AcquireScratch(std::size_t n) {
+  static std::vector<std::unique_ptr<Scratch>> pool;
+  Scratch* s = nullptr;
+  for (auto& p : pool) {
+    if (!p->busy) {
+      s = p.get();
+      break;
+    }
+  }
+  if (!s) {
+    pool.push_back(std::make_unique<Scratch>());
+    s = pool.back().get();
+  }
+  if (s->px.size() < n) s->px.resize(n);
+  std::fill_n(s->px.begin(), n, 0u);
+  s->busy = true;
+  return s;
 }
 
 Sint16 S16(float v) { return static_cast<Sint16>(std::clamp(std::lround(v), -32000L, 32000L)); }
@@ -62,13 +89,18 @@ Canvas::Canvas(int pw, int ph, float w, float h, Fonts* fonts, int maxSupersampl
   kx_ = static_cast<float>(pw_) / w_;
   ky_ = static_cast<float>(ph_) / h_;
   ss_ = std::clamp(std::min(ChooseSupersampling(pw_, ph_), maxSupersampling), 1, 4);
-  surface_ = MakeSurface(pw_ * ss_, ph_ * ss_);  // starts transparent
+  const int sw = pw_ * ss_, sh = ph_ * ss_;
+  scratch_ = AcquireScratch(static_cast<std::size_t>(sw) * sh);  // starts transparent
+  surface_.reset(SDL_CreateRGBSurfaceWithFormatFrom(static_cast<Scratch*>(scratch_)->px.data(), sw, sh, 32, sw * 4,
+                                                    SDL_PIXELFORMAT_ARGB8888));
   if (!surface_) return;
   renderer_ = SDL_CreateSoftwareRenderer(surface_.get());
 }
 
 Canvas::~Canvas() {
   if (renderer_) SDL_DestroyRenderer(renderer_);
+  surface_.reset();
+  if (scratch_) static_cast<Scratch*>(scratch_)->busy = false;
 }
 
 void Canvas::Flush() {
@@ -185,15 +217,16 @@ void Canvas::Star(float cx, float cy, float outer, float inner, int points, Colo
 void Canvas::Text(std::string_view text, float cx, float cy, float size, bool bold, Color c, float maxWidth,
                   float outline, Color outlineColor) {
   if (!Ok() || !fonts_ || text.empty()) return;
-  Flush();
+  // Glyphs are already smooth: they are rendered at the final size and laid over the shapes in
+  // Finish, which is also much cheaper than rendering them supersampled.
   const std::string s(text);
-  const float scale = SR(1.0f);
-  int px = std::max(1, static_cast<int>(std::lround(size * scale)));
+  const float k = 0.5f * (kx_ + ky_);
+  int px = std::max(1, static_cast<int>(std::lround(size * k)));
   FontPtr font = fonts_->Open(px, bold);
   if (!font) return;
-  const int outlinePx = outline > 0 ? std::max(1, static_cast<int>(std::lround(outline * scale))) : 0;
+  const int outlinePx = outline > 0 ? std::max(1, static_cast<int>(std::lround(outline * k))) : 0;
   if (maxWidth > 0) {
-    const float limit = maxWidth * kx_ * static_cast<float>(ss_);
+    const float limit = maxWidth * kx_;
     int w = 0, h = 0;
     TTF_SizeUTF8(font.get(), s.c_str(), &w, &h);
     if (static_cast<float>(w + 2 * outlinePx) > limit && w > 0) {
@@ -221,11 +254,10 @@ void Canvas::Text(std::string_view text, float cx, float cy, float size, bool bo
   if (!glyphs) glyphs = std::move(fill);
   // Centre the capitals, not the whole line box, on cy.
   const float ascent = static_cast<float>(TTF_FontAscent(font.get()));
-  const float top = SY(cy) - ascent + 0.365f * static_cast<float>(px) - static_cast<float>(outlinePx);
-  SDL_Rect dst{static_cast<int>(std::lround(SX(cx) - static_cast<float>(glyphs->w) / 2)),
-               static_cast<int>(std::lround(top)), glyphs->w, glyphs->h};
-  SDL_SetSurfaceBlendMode(glyphs.get(), SDL_BLENDMODE_BLEND);
-  SDL_BlitSurface(glyphs.get(), nullptr, surface_.get(), &dst);
+  const float top = cy * ky_ - ascent + 0.365f * static_cast<float>(px) - static_cast<float>(outlinePx);
+  const SDL_Rect at{static_cast<int>(std::lround(cx * kx_ - static_cast<float>(glyphs->w) / 2)), static_cast<int>(std::lround(top)),
+                    glyphs->w, glyphs->h};
+  texts_.push_back({std::move(glyphs), at});
 }
 
 void Canvas::Shadow(const std::function<void(Canvas&)>& shape, float dx, float dy, float blur, float opacity) {
@@ -338,39 +370,61 @@ std::vector<std::uint32_t> Canvas::Downsample() const {
 SurfacePtr Canvas::Finish() {
   if (!Ok()) return nullptr;
   Flush();
-  const std::vector<std::uint32_t> px = Downsample();
   SurfacePtr out = MakeSurface(pw_, ph_);
   if (!out) return nullptr;
+  // Without supersampling the canvas already holds the final pixels.
+  std::vector<std::uint32_t> small;
+  if (ss_ > 1) small = Downsample();
+  if (!texts_.empty()) {
+    // Straight-alpha glyphs over premultiplied pixels: exactly what SDL's blending blit does.
+    SurfacePtr base(ss_ > 1 ? SDL_CreateRGBSurfaceWithFormatFrom(small.data(), pw_, ph_, 32, pw_ * 4, SDL_PIXELFORMAT_ARGB8888)
+                            : nullptr);
+    SDL_Surface* target = ss_ > 1 ? base.get() : surface_.get();
+    for (auto& [glyphs, at] : texts_) {
+      SDL_Rect dst = at;
+      SDL_SetSurfaceBlendMode(glyphs.get(), SDL_BLENDMODE_BLEND);
+      if (target) SDL_BlitSurface(glyphs.get(), nullptr, target, &dst);
+    }
+    texts_.clear();
+  }
   // 255 / a in 16.16 fixed point, to turn premultiplied colour back into straight colour.
   static const auto kUnpremultiply = [] {
     std::array<std::uint32_t, 256> t{};
     for (std::uint32_t a = 1; a < 256; ++a) t[a] = (255u * 65536u + a / 2) / a;
     return t;
   }();
+  const bool shadowed = !shadow_.empty();
   for (int y = 0; y < ph_; ++y) {
+    const std::uint32_t* src = ss_ > 1 ? &small[static_cast<std::size_t>(y) * pw_]
+                                       : reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(surface_->pixels) +
+                                                                                static_cast<std::size_t>(y) * surface_->pitch);
     auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(out->pixels) + static_cast<std::size_t>(y) * out->pitch);
+    const float* shade = shadowed ? &shadow_[static_cast<std::size_t>(y) * pw_] : nullptr;
     for (int x = 0; x < pw_; ++x) {
-      const std::size_t i = static_cast<std::size_t>(y) * pw_ + x;
-      std::uint32_t p = px[i];
-      if (!shadow_.empty() && shadow_[i] > 0) {
+      std::uint32_t p = src[x];
+      if (shade && shade[x] > 0) {
         // The shadow layer lies under everything: black, so only the alpha grows.
         const std::uint32_t a0 = p >> 24;
-        const auto sa = static_cast<std::uint32_t>(shadow_[i] * static_cast<float>(255 - a0) + 0.5f);
+        const auto sa = static_cast<std::uint32_t>(shade[x] * static_cast<float>(255 - a0) + 0.5f);
         p = (std::min<std::uint32_t>(255, a0 + sa) << 24) | (p & 0x00FFFFFFu);
       }
       const std::uint32_t a = p >> 24;
-      if (a == 0) {
-        row[x] = 0;
+      if (a == 255 || a == 0) {
+        row[x] = a ? p : 0;
         continue;
       }
       const std::uint32_t m = kUnpremultiply[a];
-      const auto un = [&](int shift) { return std::min<std::uint32_t>(255, (((p >> shift) & 0xFF) * m + 32768) >> 16); };
-      row[x] = (a << 24) | (un(16) << 16) | (un(8) << 8) | un(0);
+      const std::uint32_t r = std::min<std::uint32_t>(255, (((p >> 16) & 0xFF) * m + 32768) >> 16);
+      const std::uint32_t g = std::min<std::uint32_t>(255, (((p >> 8) & 0xFF) * m + 32768) >> 16);
+      const std::uint32_t b = std::min<std::uint32_t>(255, ((p & 0xFF) * m + 32768) >> 16);
+      row[x] = (a << 24) | (r << 16) | (g << 8) | b;
     }
   }
   SDL_DestroyRenderer(renderer_);
   renderer_ = nullptr;
   surface_.reset();
+  static_cast<Scratch*>(scratch_)->busy = false;
+  scratch_ = nullptr;
   return out;
 }
 

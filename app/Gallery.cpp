@@ -138,7 +138,7 @@ void GalleryController::OnDisable() {
 
 void GalleryController::FillCatalogue(Node& content) {
   if (!cell_) return;
-  const std::vector<std::string> names = sprites_.Names();
+  const std::vector<std::string>& names = sprites_.Names();
   for (std::size_t i = 0; i < names.size(); ++i) {
     Node& cell = cell_->Instantiate(content);
     cell.SetName(names[i]);

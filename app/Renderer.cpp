@@ -193,7 +193,8 @@ void Renderer::DrawSprite(std::string_view name, LocalRect rect, const Affine& s
   if (!d.texture) return;
   const Margin& m = d.margin;
   const Color mod{255, 255, 255, Alpha8(static_cast<float>(tint.a) / 255.0f * opacity)};
-  Quad(d.texture, {rect.x - m.left, rect.y - m.top, rect.w + m.left + m.right, rect.h + m.top + m.bottom}, {}, screen, mod);
+  Quad(d.texture, {rect.x - m.left, rect.y - m.top, rect.w + m.left + m.right, rect.h + m.top + m.bottom}, {}, screen, mod,
+       d.core);
 }
 
 void Renderer::DrawImage(Node& node, const Image& image, const Affine& screen, float opacity, bool dimmed, bool pressed) {
@@ -214,11 +215,13 @@ void Renderer::DrawImage(Node& node, const Image& image, const Affine& screen, f
 
   SDL_Texture* texture = nullptr;
   Margin m;
+  SDL_Rect core{0, 0, 0, 0};
   if (!image.sprite.empty()) {
     SpriteCache::Drawn d = sprites_.Get(image.sprite, size.x, size.y, view_.scale, tint);
     if (!d.texture) return;
     texture = d.texture;
     m = d.margin;
+    core = d.core;
     tint = {255, 255, 255, tint.a};  // the colour is in the texture
   }
   LocalRect rect{-m.left, -m.top, size.x + m.left + m.right, size.y + m.top + m.bottom};
@@ -244,10 +247,10 @@ void Renderer::DrawImage(Node& node, const Image& image, const Affine& screen, f
         break;
     }
   }
-  Quad(texture, rect, uv, screen, tint);
+  Quad(texture, rect, uv, screen, tint, filled ? SDL_Rect{0, 0, 0, 0} : core);
 }
 
-void Renderer::Quad(SDL_Texture* texture, LocalRect r, Uv uv, const Affine& s, Color color) {
+void Renderer::Quad(SDL_Texture* texture, LocalRect r, Uv uv, const Affine& s, Color color, SDL_Rect core) {
   const Vec2 p[4] = {s.Apply({r.x, r.y}), s.Apply({r.x + r.w, r.y}), s.Apply({r.x + r.w, r.y + r.h}), s.Apply({r.x, r.y + r.h})};
   if (!Visible(p)) return;
   ++stats_.drawn;
@@ -274,6 +277,25 @@ void Renderer::Quad(SDL_Texture* texture, LocalRect r, Uv uv, const Affine& s, C
     dst.y = std::round(dst.y);
     if (std::fabs(dst.w - static_cast<float>(src.w)) < 1.0f) dst.w = static_cast<float>(src.w);
     if (std::fabs(dst.h - static_cast<float>(src.h)) < 1.0f) dst.h = static_cast<float>(src.h);
+    const bool exact = whole && dst.w == static_cast<float>(tw) && dst.h == static_cast<float>(th);
+    if (exact && core.w > 0 && color.a == 255 && color.r == 255 && color.g == 255 && color.b == 255) {
+      // The opaque middle goes without blending; only the frame around it is blended.
+      const int x = static_cast<int>(dst.x), y = static_cast<int>(dst.y);
+      const SDL_Rect parts[4] = {{0, 0, tw, core.y},
+                                 {0, core.y + core.h, tw, th - core.y - core.h},
+                                 {0, core.y, core.x, core.h},
+                                 {core.x + core.w, core.y, tw - core.x - core.w, core.h}};
+      for (const SDL_Rect& p : parts) {
+        if (p.w <= 0 || p.h <= 0) continue;
+        const SDL_Rect to{x + p.x, y + p.y, p.w, p.h};
+        SDL_RenderCopy(renderer_, texture, &p, &to);
+      }
+      const SDL_Rect to{x + core.x, y + core.y, core.w, core.h};
+      SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+      SDL_RenderCopy(renderer_, texture, &core, &to);
+      SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+      return;
+    }
     SDL_RenderCopyF(renderer_, texture, whole ? nullptr : &src, &dst);
     return;
   }

@@ -41,6 +41,7 @@ bool Opaque(const SDL_Surface* s) {
 
 void SpriteRegistry::Add(std::string name, Vec2 size, std::function<void(Canvas&, float, float)> draw, Margin margin,
                          int maxSupersampling) {
+  if (!defs_.count(name)) order_.push_back(name);
   defs_[std::move(name)] = SpriteDef{size, margin, std::move(draw), maxSupersampling};
 }
 
@@ -49,18 +50,12 @@ const SpriteDef* SpriteRegistry::Find(std::string_view name) const {
   return it == defs_.end() ? nullptr : &it->second;
 }
 
-std::vector<std::string> SpriteRegistry::Names() const {
-  std::vector<std::string> names;
-  for (const auto& [name, def] : defs_) names.push_back(name);
-  return names;
-}
-
 const SpriteRegistry& GameSprites() {
   static const SpriteRegistry registry = [] {
     SpriteRegistry r;
-    AddUiSprites(r);
     AddArtSprites(r);
     AddAvatarSprites(r);
+    AddUiSprites(r);
     AddLogoSprites(r);
     return r;
   }();
@@ -117,6 +112,7 @@ SpriteCache::Entry SpriteCache::Make(const SpriteDef* def, float w, float h, flo
   }
   if (!surface) return e;
   const bool opaque = Opaque(surface.get());
+  if (!opaque && !e.placeholder) e.core = OpaqueCore(surface.get());
   e.texture.reset(SDL_CreateTextureFromSurface(renderer_, surface.get()));
   if (e.texture) {
     SDL_SetTextureBlendMode(e.texture.get(), opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
@@ -126,6 +122,32 @@ SpriteCache::Entry SpriteCache::Make(const SpriteDef* def, float w, float h, flo
   }
   ++created_;
   return e;
+}
+
+SDL_Rect SpriteCache::OpaqueCore(const SDL_Surface* s) {
+  auto row = [&](int y) {
+    return reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(s->pixels) + static_cast<std::size_t>(y) * s->pitch);
+  };
+  auto solid = [](std::uint32_t p) { return (p >> 24) == 0xFF; };
+  const int yc = s->h / 2, xc = s->w / 2;
+  const std::uint32_t* mid = row(yc);
+  if (!solid(mid[xc])) return {0, 0, 0, 0};
+  int x0 = xc, x1 = xc + 1;
+  while (x0 > 0 && solid(mid[x0 - 1])) --x0;
+  while (x1 < s->w && solid(mid[x1])) ++x1;
+  auto covers = [&](int y) {
+    const std::uint32_t* r = row(y);
+    for (int x = x0; x < x1; ++x)
+      if (!solid(r[x])) return false;
+    return true;
+  };
+  int y0 = yc, y1 = yc + 1;
+  while (y0 > 0 && covers(y0 - 1)) --y0;
+  while (y1 < s->h && covers(y1)) ++y1;
+  const SDL_Rect core{x0, y0, x1 - x0, y1 - y0};
+  const long area = static_cast<long>(core.w) * core.h;
+  if (area < 4096 || area * 4 < static_cast<long>(s->w) * s->h) return {0, 0, 0, 0};
+  return core;
 }
 
 SpriteCache::Drawn SpriteCache::Get(std::string_view name, float w, float h, float k, Color tint) {
@@ -146,7 +168,7 @@ SpriteCache::Drawn SpriteCache::Get(std::string_view name, float w, float h, flo
     it = textures_.emplace(std::move(key), std::move(e)).first;
   }
   it->second.lastUsed = frame_;
-  return {it->second.texture.get(), it->second.margin, it->second.placeholder};
+  return {it->second.texture.get(), it->second.margin, it->second.placeholder, it->second.core};
 }
 
 void SpriteCache::BeginFrame(std::uint64_t frame) {

@@ -37,10 +37,12 @@ class SpriteRegistry {
            int maxSupersampling = 4);
   const SpriteDef* Find(std::string_view name) const;
   bool Has(std::string_view name) const { return Find(name) != nullptr; }
-  std::vector<std::string> Names() const;
+  // In the order they were added (the gallery shows them so).
+  const std::vector<std::string>& Names() const { return order_; }
 
  private:
   std::map<std::string, SpriteDef, std::less<>> defs_;
+  std::vector<std::string> order_;
 };
 
 // Every sprite of the game.
@@ -60,6 +62,7 @@ class SpriteCache {
     // Where the texture goes relative to the node's rect, in the rect's logical units.
     Margin margin;
     bool placeholder = false;
+    SDL_Rect core{0, 0, 0, 0};  // a fully opaque part of the texture (pixels), or empty
   };
 
   SpriteCache(SDL_Renderer* renderer, const SpriteRegistry& registry, Fonts* fonts);
@@ -72,6 +75,9 @@ class SpriteCache {
   // Native size of a known sprite.
   const SpriteDef* Find(std::string_view name) const { return registry_.Find(name); }
 
+  // The largest opaque rectangle around the middle of a surface, found row by row from the middle
+  // row; empty when it would be too small to matter. Copying it without blending is much faster.
+  static SDL_Rect OpaqueCore(const SDL_Surface* s);
   // Renders a sprite to a surface without a renderer (tests, previews).
   static SurfacePtr Render(const SpriteDef& def, float w, float h, float k, Fonts* fonts);
 
@@ -88,6 +94,7 @@ class SpriteCache {
     TexturePtr texture;
     Margin margin;
     bool placeholder = false;
+    SDL_Rect core{0, 0, 0, 0};
     std::uint64_t lastUsed = 0;
     std::size_t bytes = 0;
   };
