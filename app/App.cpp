@@ -210,6 +210,7 @@ int Main(int argc, char** argv) {
   fs::create_directories(dataDir, ec);
   if (!fs::is_directory(dataDir, ec)) return Fail(2, "cannot use the data folder '" + dataDir + "'");
   log::SetFile((fs::path(dataDir) / "wordpoll.log").string());
+  log::SetMinLevel(log::kInfo);  // debug lines only when the configuration asks for debug mode
 
   Prefs prefs((fs::path(dataDir) / "prefs.sqlite").string());
   Resources resources(platform);

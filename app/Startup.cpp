@@ -125,13 +125,10 @@ bool BuildBootScene(Node& sceneRoot) {
   loading.SetInputMask(true);
   loading.Add<Image>().sprite = "stage";
 
-  Node& logo = loading.AddChild("Logo");
-  logo.SetRect(80, 360, 560, 300);
-  logo.Add<Image>().sprite =
-      LocalizationController::GetLoacalImageForType(LanguageImageType::GameLogo).value_or("logo_en");
-
+  // Only the stage and a line of text: the loading lasts a few frames, and the stage is drawn for
+  // the game screen anyway, so nothing here costs the first game frame anything.
   Node& text = loading.AddChild("LoadingText");
-  text.SetRect(60, 760, 600, 60);
+  text.SetRect(60, 610, 600, 60);
   Text& label = text.Add<Text>();
   label.text = LocalizationController::GetLocaleTextForKey("Loading", "Loading...");
   label.fontSize = 34;

@@ -83,7 +83,7 @@ class Startup {
 // loading indication and leaves once the content is in place.
 class BootController : public Behaviour {
  public:
-  // Node names under the boot scene root, for scripts: "Loading/Logo", "Loading/LoadingText".
+  // Node names under the boot scene root, for scripts: "Loading", "Loading/LoadingText".
   static constexpr const char* kLoadingText = "Loading/LoadingText";
 
  protected:

@@ -1,0 +1,223 @@
+// Cold start to the first interactive frame of the game screen, headless, on the built data
+// folder (all three languages shipped), against the time to just read and decode the content.
+//
+// Every sample runs in a forked child, so each one starts with nothing loaded or created (no
+// singleton, cache or sprite from an earlier sample) and its peak memory is its own. A child
+// sets the services up as the program does (store on a fresh data folder, fonts, headless front
+// end, silent sound, scenes, start-up flow), then runs frames until the game screen is built and
+// drawn, and once more until the round banner has handed input to the keyboard.
+//
+//   BM_ColdStart/virtual  frames back to back on the virtual clock (the automation mode): the
+//                         pipeline's timed steps cost only the frames they span
+//   BM_ColdStart/real     the window's clock: the timed steps take their real time
+//   BM_ReadAndDecode/0    every shipped package read, XOR-decoded and parsed, and every resource
+//                         (JSON parsed, word lists read), all three languages, in a fresh child too
+//   BM_ReadAndDecode/1    the same for the files an English start reads
+#include "app/Audio.h"
+#include "app/Fonts.h"
+#include "app/Frontend.h"
+#include "app/Startup.h"
+#include "engine/Engine.h"
+#include "engine/Http.h"
+#include "engine/Log.h"
+#include "engine/Loop.h"
+#include "engine/Platform.h"
+#include "engine/Prefs.h"
+#include "engine/Random.h"
+#include "engine/Resources.h"
+#include "engine/SceneManager.h"
+#include "frame/UtilityEncryption.h"
+#include "session/GameController.h"
+
+#include <benchmark/benchmark.h>
+#include <nlohmann/json.hpp>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+std::string ShippedFolder() { return std::string(WP_BINARY_DIR) + "/data"; }
+
+struct Sample {
+  double firstFrameMs = -1;        // the game screen built and drawn
+  double interactiveMs = -1;       // its keyboard takes input (the banner is over)
+  long peakKb = 0;                 // the child's peak resident set
+};
+
+// Runs `body` in a child; its result comes back through a pipe, its peak memory from wait4.
+template <class Body>
+Sample InChild(Body body) {
+  int fds[2];
+  if (pipe(fds) != 0) std::abort();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    close(fds[0]);
+    Sample s = body();
+    if (write(fds[1], &s, sizeof s) != static_cast<ssize_t>(sizeof s)) _exit(3);
+    _exit(0);
+  }
+  close(fds[1]);
+  Sample s;
+  if (read(fds[0], &s, sizeof s) != static_cast<ssize_t>(sizeof s)) s = Sample{};
+  close(fds[0]);
+  int status = 0;
+  rusage usage{};
+  wait4(pid, &status, 0, &usage);
+  s.peakKb = usage.ru_maxrss;
+  return s;
+}
+
+double MsSince(Clock::time_point t0) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+}
+
+Sample ColdStart(bool virtualTime) {
+  const auto t0 = Clock::now();
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  setenv("WORDPOLL_OFFLINE", "1", 1);  // the version check does not leave the machine
+  wp::log::SetConsole(false);
+  wp::log::SetMinLevel(wp::log::kInfo);
+
+  std::string pattern = (fs::temp_directory_path() / "wp-bench-start-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) std::abort();
+  const fs::path dataDir = pattern;
+  Sample s;
+  {
+    wp::Platform platform;
+    platform.SetShippedDataPath(ShippedFolder());
+    platform.SetPersistentDataPath(dataDir.string());
+    wp::log::SetFile((dataDir / "wordpoll.log").string());
+    wp::Prefs prefs((dataDir / "prefs.sqlite").string());
+    wp::Resources resources(platform);
+    wp::Loop loop(virtualTime ? wp::Loop::Time::Virtual : wp::Loop::Time::Real);
+    wp::Random random;
+    wp::Http http;
+    wp::app::Fonts fonts;
+    if (!fonts.Load(wp::app::Fonts::DefaultFolders(ShippedFolder()))) std::abort();
+    wp::app::TtfTextMeasurer measurer(fonts);
+    wp::app::SilentAudioSink audio;
+    wp::Engine() = wp::EngineServices{&prefs, &loop, &resources, &platform, &random, &http, &measurer, nullptr, &audio};
+    wp::app::FrontendOptions options;
+    options.headless = true;
+    std::string error;
+    std::unique_ptr<wp::app::Frontend> frontend = wp::app::Frontend::Open(options, fonts, measurer, &error);
+    if (!frontend) std::abort();
+    {
+      wp::SceneManager scenes(loop);
+      wp::Engine().scenes = &scenes;
+      wp::app::Startup startup(scenes, {&scenes.PersistentRoot()});
+      startup.Launch();
+      scenes.LoadScene(wp::app::kBootScene);
+      frontend->SetRoot(&scenes.Stage());
+      const auto deadline = Clock::now() + std::chrono::seconds(20);
+      while (Clock::now() < deadline) {
+        loop.RunFrame();
+        http.Poll(0);
+        frontend->Draw(loop.Now());
+        wp::GameController* game = wp::GameController::Instance.Get();
+        if (game && s.firstFrameMs < 0) s.firstFrameMs = MsSince(t0);
+        if (game && !game->MaskVisible()) {
+          s.interactiveMs = MsSince(t0);
+          break;
+        }
+      }
+      startup.Shutdown();
+      frontend->SetRoot(nullptr);
+    }
+    frontend.reset();
+    wp::Engine() = {};
+    wp::log::SetFile("");
+  }
+  std::error_code ec;
+  fs::remove_all(dataDir, ec);
+  return s;
+}
+
+// Reads, XOR-decodes and parses the packages, and reads (and parses, for JSON) the resources:
+// every shipped file (all three languages), or only those an English start reads.
+Sample ReadAndDecode(bool onlyEnglishStart) {
+  const auto t0 = Clock::now();
+  std::size_t bytes = 0;
+  auto parse = [&](const std::string& text) {
+    const nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
+    if (json.is_discarded()) std::abort();
+    bytes += text.size();
+  };
+  auto wanted = [&](const fs::path& path) {
+    if (!onlyEnglishStart) return true;
+    const std::string name = path.filename().string();
+    const std::string parent = path.parent_path().filename().string();
+    if (parent == "abres") return name == "abres" || name == "gamedefaultasset" || name == "englishgamestage";
+    if (parent == "English") return true;  // the English word lists
+    if (parent == "Resources") return name == "GlobalConfig.json" || name == "LocalizationConfig.json" || name == "ResourceConfig.json";
+    return false;
+  };
+  for (const auto& entry : fs::recursive_directory_iterator(ShippedFolder() + "/StreamingAssets")) {
+    if (!entry.is_regular_file() || !wanted(entry.path())) continue;
+    std::optional<wp::Utility::Encryption::Bytes> plain = wp::Utility::Encryption::XORDecryptFileToByteArray(entry.path());
+    if (!plain) std::abort();
+    parse(std::string(plain->begin(), plain->end()));
+  }
+  for (const auto& entry : fs::recursive_directory_iterator(ShippedFolder() + "/Resources")) {
+    if (!entry.is_regular_file() || !wanted(entry.path())) continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (entry.path().extension() == ".json") parse(text.str());
+    else bytes += text.str().size();
+  }
+  Sample s;
+  s.firstFrameMs = s.interactiveMs = MsSince(t0);
+  benchmark::DoNotOptimize(bytes);
+  return s;
+}
+
+void Report(benchmark::State& state, const Sample& s, double ms) {
+  if (ms < 0) {
+    state.SkipWithError("the game screen was never reached");
+    return;
+  }
+  state.SetIterationTime(ms / 1000);
+  state.counters["first_frame_ms"] = s.firstFrameMs;
+  state.counters["interactive_ms"] = s.interactiveMs;
+  state.counters["peak_MB"] = static_cast<double>(s.peakKb) / 1024;
+}
+
+void BM_ColdStart(benchmark::State& state) {
+  const bool virtualTime = state.range(0) == 0;
+  for (auto _ : state) {
+    const Sample s = InChild([&] { return ColdStart(virtualTime); });
+    Report(state, s, s.firstFrameMs);
+  }
+}
+BENCHMARK(BM_ColdStart)->ArgName("real")->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)
+    ->Iterations(1)->Repetitions(15)->ReportAggregatesOnly(true);
+
+void BM_ReadAndDecode(benchmark::State& state) {
+  const bool onlyEnglishStart = state.range(0) == 1;
+  for (auto _ : state) {
+    const Sample s = InChild([&] { return ReadAndDecode(onlyEnglishStart); });
+    Report(state, s, s.firstFrameMs);
+  }
+}
+BENCHMARK(BM_ReadAndDecode)->ArgName("english_start_only")->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(15)
+    ->ReportAggregatesOnly(true);
+
+}  // namespace
+
+BENCHMARK_MAIN();
