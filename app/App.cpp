@@ -319,9 +319,12 @@ int Main(int argc, char** argv) {
     } else {
       std::signal(SIGTERM, OnSignal);
       if (headless) std::signal(SIGINT, OnSignal);
+      // Frames that showed nothing new in a row; after half a second of them the loop goes idle.
+      constexpr int kQuietFrames = 30;
+      int quiet = 0;
       while (!g_stop && !frontend->Closed() && !platform.QuitRequested()) {
-        const bool idle = loop.PendingCount() == 0 && http.PendingCount() == 0 && !frontend->Busy() &&
-                          scenes.PendingScene().empty();
+        const bool idle = (loop.PendingCount() == 0 || quiet >= kQuietFrames) && http.PendingCount() == 0 &&
+                          !frontend->Busy() && scenes.PendingScene().empty();
         if (frontend->Headless()) {
           SDL_Delay(idle ? 100 : 16);
         } else {
@@ -330,8 +333,8 @@ int Main(int argc, char** argv) {
         }
         loop.RunFrame();
         http.Poll(0);
-        frontend->Draw(loop.Now());
-        frontend->Pace();
+        quiet = frontend->DrawIfChanged(loop.Now()) ? 0 : quiet + 1;
+        if (!idle) frontend->Pace();
       }
     }
     startup.Shutdown();

@@ -148,6 +148,7 @@ void Frontend::Resize() {
     h = surface_->h;
   }
   renderer_->SetView(View::Fit(w, h, options_.logical));
+  redraw_ = true;
 }
 
 // --- events ----------------------------------------------------------------------------------
@@ -189,6 +190,10 @@ void Frontend::HandleEvent(const SDL_Event& e) {
       if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED ||
           e.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED) {
         Resize();
+      }
+      if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
+          e.window.event == SDL_WINDOWEVENT_RESTORED) {
+        redraw_ = true;
       }
       if ((e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) &&
           onFocusChanged) {
@@ -239,7 +244,7 @@ void Frontend::HandleEvent(const SDL_Event& e) {
   }
 }
 
-bool Frontend::Busy() const { return mouseDown_ || FocusedField() != nullptr; }
+bool Frontend::Busy() const { return mouseDown_; }
 
 void Frontend::ToggleFullscreen() {
   if (!window_) return;
@@ -307,6 +312,22 @@ void Frontend::Draw(double time) {
   lastDraw_ = static_cast<double>(SDL_GetPerformanceCounter() - t0) / static_cast<double>(SDL_GetPerformanceFrequency());
   if (window_) SDL_RenderPresent(sdl_.get());
   ++frames_;
+}
+
+bool Frontend::DrawIfChanged(double time) {
+  Node* root = root_.Get();
+  const InputField* focused = FocusedField();
+  const Node* pressed = pointer_ ? pointer_->Pressed() : nullptr;
+  std::uint64_t sig = root ? Renderer::Signature(*root) : 0;
+  // What the renderer shows besides the tree: the held button and the caret's blink phase.
+  sig ^= reinterpret_cast<std::uintptr_t>(pressed) * 0x9E3779B97F4A7C15ull;
+  sig ^= reinterpret_cast<std::uintptr_t>(focused) * 0xC2B2AE3D27D4EB4Full;
+  if (focused && std::fmod(time, 1.0) < 0.6) sig ^= 0x165667B19E3779F9ull;
+  if (!redraw_ && frames_ > 0 && sig == shown_) return false;
+  redraw_ = false;
+  shown_ = sig;
+  Draw(time);
+  return true;
 }
 
 void Frontend::Pace() {

@@ -49,7 +49,7 @@ class Frontend {
   bool PumpEvents(int waitMs);
   // The player closed the window.
   bool Closed() const { return closed_; }
-  // Something the player can see is moving: a pressed pointer or a focused field's caret.
+  // A pointer is held down (a press or a drag is going on).
   bool Busy() const;
   // Runs when the window gains (true) or loses (false) the keyboard focus.
   std::function<void(bool hasFocus)> onFocusChanged;
@@ -57,6 +57,9 @@ class Frontend {
   // --- frames
   // Draws the tree and shows it; `time` (seconds) drives the caret's blink.
   void Draw(double time);
+  // Draws only when the frame would differ from the one shown (or the window needs it again);
+  // returns whether it drew.
+  bool DrawIfChanged(double time);
   // Waits out the rest of the frame when showing it did not already wait for the display.
   void Pace();
   std::uint64_t FramesDrawn() const { return frames_; }
@@ -108,6 +111,8 @@ class Frontend {
   double lastDraw_ = 0;
   std::uint64_t lastPresent_ = 0;  // performance counter
   double time_ = 0;
+  bool redraw_ = true;  // the window lost its picture (shown, resized, exposed)
+  std::uint64_t shown_ = 0;  // signature of the frame on screen
 };
 
 }  // namespace wp::app

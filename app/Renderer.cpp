@@ -70,6 +70,56 @@ Affine Renderer::ToScreen(const Affine& world) const {
   return Affine::Translate({view_.offsetX, view_.offsetY}) * Affine::Scale({view_.scale, view_.scale}) * world;
 }
 
+namespace {
+
+struct Hasher {
+  std::uint64_t h = 1469598103934665603ull;
+  void Bytes(const void* p, std::size_t n) {
+    const auto* b = static_cast<const unsigned char*>(p);
+    for (std::size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+  }
+  template <class T>
+  void Add(const T& v) {
+    Bytes(&v, sizeof v);
+  }
+  void Add(const std::string& s) {
+    Add(s.size());
+    Bytes(s.data(), s.size());
+  }
+};
+
+void HashNode(const Node& n, Hasher& h) {
+  h.Add(&n);
+  h.Add(n.Active());
+  if (!n.Active()) return;
+  h.Add(n.Position().x), h.Add(n.Position().y), h.Add(n.Size().x), h.Add(n.Size().y);
+  h.Add(n.Pivot().x), h.Add(n.Pivot().y), h.Add(n.Scale().x), h.Add(n.Scale().y);
+  h.Add(n.Rotation()), h.Add(n.Opacity());
+  if (const Image* i = n.Get<Image>()) {
+    h.Add(i->sprite), h.Add(i->color.r), h.Add(i->color.g), h.Add(i->color.b), h.Add(i->color.a);
+    h.Add(i->fill), h.Add(i->fillAmount), h.Add(i->nativeSize);
+  }
+  if (const Text* t = n.Get<Text>()) {
+    h.Add(t->text), h.Add(t->fontSize), h.Add(t->bold), h.Add(t->color.r), h.Add(t->color.g), h.Add(t->color.b);
+    h.Add(t->color.a), h.Add(t->align), h.Add(t->valign), h.Add(t->wrap), h.Add(t->outlineWidth), h.Add(t->outlineColor.r);
+    h.Add(t->outlineColor.g), h.Add(t->outlineColor.b), h.Add(t->outlineColor.a), h.Add(t->shrinkToFit), h.Add(t->minFontSize);
+  }
+  if (const Button* b = n.Get<Button>()) h.Add(b->interactable);
+  if (const InputField* f = n.Get<InputField>()) h.Add(f->GetText()), h.Add(f->placeholder), h.Add(f->Focused());
+  if (const Slider* sl = n.Get<Slider>()) h.Add(sl->Value()), h.Add(sl->interactable);
+  if (const ScrollView* sv = n.Get<ScrollView>()) h.Add(sv->Offset());
+  h.Add(n.ChildCount());
+  for (std::size_t i = 0; i < n.ChildCount(); ++i) HashNode(*n.Child(i), h);
+}
+
+}  // namespace
+
+std::uint64_t Renderer::Signature(const Node& root) {
+  Hasher h;
+  HashNode(root, h);
+  return h.h;
+}
+
 void Renderer::ApplyNativeSize(Node& node, const SpriteRegistry& sprites) {
   const Image* image = node.Get<Image>();
   if (!image || !image->nativeSize) return;

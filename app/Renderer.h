@@ -48,6 +48,10 @@ class Renderer {
   // Clears the output (the letter-box colour) and draws the tree from `root`.
   void Draw(Node& root, const FrameInfo& info = {});
 
+  // A hash of everything a frame of the tree shows (active nodes' transforms, opacity, texts,
+  // sprites, control values). Equal signatures draw equal frames.
+  static std::uint64_t Signature(const Node& root);
+
   // Sizes the nodes whose Image asks for the sprite's native size.
   static void ApplyNativeSize(Node& node, const SpriteRegistry& sprites);
 
