@@ -113,6 +113,26 @@ TEST_F(FrontendTest, ScreenshotsAreRgbPngsOfTheRectangle) {
   EXPECT_EQ(logs.Count("outside the frame"), 2);
 }
 
+TEST_F(FrontendTest, OnlyFramesThatDifferAreDrawn) {
+  Node& label = root.AddChild("Label");
+  label.SetRect(0, 0, 400, 60);
+  label.Add<Text>().text = "Same";
+  Clicks clicks;
+  ButtonAt(root, "Button", 0, 100, 200, 100, clicks).Add<Image>();
+  EXPECT_TRUE(frontend->DrawIfChanged(0));
+  EXPECT_FALSE(frontend->DrawIfChanged(0.1));
+  label.Get<Text>()->text = "Changed";
+  EXPECT_TRUE(frontend->DrawIfChanged(0.2));
+  EXPECT_FALSE(frontend->DrawIfChanged(0.3));
+  frontend->PointerDown({100, 150});  // a held button is drawn pressed
+  EXPECT_TRUE(frontend->DrawIfChanged(0.4));
+  frontend->PointerUp({100, 150});
+  EXPECT_TRUE(frontend->DrawIfChanged(0.5));
+  label.SetPosition(1, 0);
+  EXPECT_TRUE(frontend->DrawIfChanged(0.6));
+  EXPECT_EQ(frontend->FramesDrawn(), 5u);
+}
+
 TEST(FrontendCapture, WithNoFrontEndThereIsNothingToRead) {
   Logs logs;
   EXPECT_TRUE(Utility::CaptureScreenshot({0, 0, 10, 10}).empty());

@@ -118,6 +118,26 @@ TEST_F(RendererTest, AStaticFrameMakesNoTextures) {
   EXPECT_EQ(frontend->GetRenderer().TexturesCreated(), made + 1) << "only the changed line is rendered";
 }
 
+TEST_F(RendererTest, SpritesCoverTheirRectWholeAndShadeAroundIt) {
+  Rect(root, "Red", 0, 0, 720, 600, kRed);
+  Node& panel = root.AddChild("Panel");
+  panel.SetRect(100, 100, 400, 300);
+  panel.Add<Image>().sprite = "panel";
+  Draw();
+  // Opaque white over the whole rect, the corners aside: no seam where the opaque middle meets
+  // the blended frame around it.
+  for (int y = 130; y < 370; y += 3) {
+    for (int x = 104; x < 496; x += 7) ASSERT_EQ(Pixel(x, y), 0xFFFFFFu) << x << "," << y;
+  }
+  const std::uint32_t below = Pixel(300, 405);
+  EXPECT_LT((below >> 16) & 0xFF, 250u) << "the shadow darkens what is below the panel";
+  EXPECT_EQ(below & 0xFFFF, 0u) << "and is black over red";
+  EXPECT_EQ(Pixel(300, 460), 0xFF0000u) << "the shadow ends";
+  panel.SetOpacity(0.5f);  // blended as a whole when faded
+  Draw();
+  EXPECT_LE(ColourDistance(Pixel(300, 250), 0xFF8080), 2);
+}
+
 TEST_F(RendererTest, AMissingSpriteDrawsACheckerAndLogsOnce) {
   Logs logs;
   Node& n = root.AddChild("Odd");
