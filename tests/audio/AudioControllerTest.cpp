@@ -1,5 +1,7 @@
 // AudioController: the effect table with its silent entries and letter clamp, the two switches,
 // the per-screen playlists advancing at random without repeats, on a sink that records calls.
+#include "support/EngineSupport.h"
+
 #include "audio/AudioController.h"
 #include "engine/AudioSink.h"
 #include "engine/Engine.h"
@@ -11,7 +13,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <set>
@@ -54,20 +55,11 @@ class RecordingSink : public AudioSink {
 class AudioControllerTest : public ::testing::Test {
  protected:
   AudioControllerTest() {
-    std::string pattern = (fs::temp_directory_path() / "wp-audio-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) ADD_FAILURE() << "mkdtemp failed";
-    m_dir = pattern;
-    prefs = std::make_unique<Prefs>((m_dir / "prefs.sqlite").string());
-    m_saved = Engine();
+    prefs = std::make_unique<Prefs>(m_dir.File("prefs.sqlite"));
     Engine().prefs = prefs.get();
     Engine().loop = &loop;
     Engine().audio = &sink;
     Engine().random = &random;
-  }
-  ~AudioControllerTest() override {
-    Engine() = m_saved;
-    std::error_code ec;
-    fs::remove_all(m_dir, ec);
   }
   // Frames with the track ending `times` times; returns the tracks started meanwhile.
   std::vector<std::string> EndTracks(int times) {
@@ -79,12 +71,12 @@ class AudioControllerTest : public ::testing::Test {
     return {sink.tracks.begin() + static_cast<std::ptrdiff_t>(before), sink.tracks.end()};
   }
 
-  fs::path m_dir;
+  support::TempDir m_dir{"audio"};
   std::unique_ptr<Prefs> prefs;
   Loop loop{Loop::Time::Virtual};
   RecordingSink sink;
   Random random{7};
-  EngineServices m_saved;
+  support::EngineRestore m_restore;  // last: Engine() comes back before the parts go
 };
 
 TEST_F(AudioControllerTest, EffectsPlayTheirClipOnceAndSilentEntriesNothing) {
@@ -152,7 +144,7 @@ TEST_F(AudioControllerTest, SoundSwitchIsStoredAndSilencesEveryEffect) {
 
   // The store keeps it for the next run; only exactly 1 means on.
   prefs.reset();
-  prefs = std::make_unique<Prefs>((m_dir / "prefs.sqlite").string());
+  prefs = std::make_unique<Prefs>(m_dir.File("prefs.sqlite"));
   Engine().prefs = prefs.get();
   EXPECT_FALSE(audio.SoundEnabled());
   prefs->SetInt(StoreKeys::SoundEnabled.literal, 2);

@@ -110,29 +110,9 @@ class ContentServer {
   std::vector<std::string> requested_;
 };
 
-// Every log line written while alive.
-class LogLines {
- public:
-  LogLines() {
-    log::SetObserver(
-        [](int level, std::string_view tag, std::string_view message, void* user) {
-          static_cast<LogLines*>(user)->lines.push_back({level, std::string(message)});
-        },
-        this);
-  }
-  ~LogLines() { log::SetObserver(nullptr, nullptr); }
-  bool Has(std::string_view part, int minLevel = log::kDebug) const {
-    for (const auto& [level, text] : lines)
-      if (level >= minLevel && text.find(part) != std::string::npos) return true;
-    return false;
-  }
-  std::vector<std::pair<int, std::string>> lines;
-};
-
 class ContentTest : public ::testing::Test, public Owned {
  public:
   ContentTest() {
-    saved_ = Engine();
     platform.SetPersistentDataPath(persistent.string());
     platform.SetShippedDataPath(shipped.string());
     platform.SetLanguage(DeviceLanguage{});
@@ -149,7 +129,6 @@ class ContentTest : public ::testing::Test, public Owned {
   ~ContentTest() override {
     game.reset();
     ResourceController::Instance().UnloadUnusedAssets(true);
-    Engine() = saved_;
   }
 
   // --- content
@@ -216,13 +195,13 @@ class ContentTest : public ::testing::Test, public Owned {
     return files;
   }
 
-  TempDir dir;
+  TempDir dir{"content"};
   SourceTree source{dir.Path() / "src"};
   fs::path shipped = dir.Path() / "shipped";
   fs::path persistent = dir.Path() / "persistent";
   fs::path cache = persistent / "astp";
   fs::path serverTree = dir.Path() / "server";
-  LogLines logs;
+  support::LogCapture logs;
   ContentServer server{serverTree};
   std::unique_ptr<Prefs> prefs = std::make_unique<Prefs>((persistent / "prefs.sqlite").string());
   Platform platform;
@@ -232,7 +211,7 @@ class ContentTest : public ::testing::Test, public Owned {
   std::unique_ptr<AssetController> game;
 
  private:
-  EngineServices saved_;
+  support::EngineRestore restore_;  // last: Engine() comes back before the parts go
 };
 
 }  // namespace wp::test

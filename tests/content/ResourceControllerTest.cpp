@@ -1,6 +1,8 @@
 // ResourceController: version numbers, paths, the cache folder and the check of server paths.
 #include "content/ResourceController.h"
 
+#include "support/EngineSupport.h"
+
 #include "engine/Engine.h"
 #include "engine/Platform.h"
 #include "engine/Prefs.h"
@@ -33,7 +35,6 @@ TEST(VersionToNumber, ConvertsThreePartVersions) {
 class ResourceControllerTest : public ::testing::Test {
  protected:
   ResourceControllerTest() {
-    saved_ = Engine();
     platform.SetPersistentDataPath((dir.Path() / "persistent").string());
     platform.SetShippedDataPath((dir.Path() / "shipped").string());
     Engine().platform = &platform;
@@ -41,10 +42,7 @@ class ResourceControllerTest : public ::testing::Test {
     Engine().resources = &resources;
     rc.SetContentServer("https://cdn.example.org/", "org.wordpoll.game");
   }
-  ~ResourceControllerTest() override {
-    rc.SetContentServer("", "");
-    Engine() = saved_;
-  }
+  ~ResourceControllerTest() override { rc.SetContentServer("", ""); }
 
   TempDir dir;
   Platform platform;
@@ -54,7 +52,7 @@ class ResourceControllerTest : public ::testing::Test {
   fs::path cache = dir.Path() / "persistent" / "astp";
 
  private:
-  EngineServices saved_;
+  support::EngineRestore restore_;  // last: Engine() comes back before the parts go
 };
 
 TEST_F(ResourceControllerTest, PathsFollowTheContentLayout) {

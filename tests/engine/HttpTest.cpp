@@ -1,6 +1,6 @@
 #include "engine/Http.h"
 
-#include "PlatformTestSupport.h"
+#include "support/EngineSupport.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>

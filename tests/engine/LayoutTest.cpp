@@ -1,6 +1,6 @@
 #include "engine/Layout.h"
 
-#include "EngineTestUtil.h"
+#include "support/EngineSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -40,7 +40,7 @@ const char* kPopup = R"({
 })";
 
 TEST(LayoutTest, InstantiatesTheWholeTreeWithItsProperties) {
-  test::LogCapture log;
+  support::LogCapture log;
   auto layout = Layout::Parse(kPopup, "layouts/GameSetPopup.json");
   ASSERT_TRUE(layout);
   EXPECT_EQ(layout->RootName(), "GameSetPopup");
@@ -118,7 +118,7 @@ TEST(LayoutTest, EveryFaultIsAnErrorNamingTheLayoutAndTheNode) {
       {"[1, 2]", {"a node must be an object"}},
   };
   for (const Case& c : cases) {
-    test::LogCapture log;
+    support::LogCapture log;
     std::string error;
     EXPECT_FALSE(Layout::Parse(c.json, "home.json", &error)) << c.json;
     EXPECT_EQ(log.Errors(), 1) << c.json;
@@ -138,7 +138,7 @@ TEST(LayoutTest, LoadsFromAFile) {
   Node root;
   EXPECT_EQ(layout->Instantiate(root).Get<Text>()->text, "Olá");
 
-  test::LogCapture log;
+  support::LogCapture log;
   std::string error;
   EXPECT_FALSE(Layout::Load((dir / "missing.json").string(), &error));
   EXPECT_NE(error.find("missing.json' cannot be read"), std::string::npos) << error;
@@ -151,7 +151,7 @@ TEST(BinderTest, BindsByPathAndFailsLoudlyOnMissingNodesAndComponents) {
   Node layer("PopupModlue");
   Node& popup = layout->Instantiate(layer);
 
-  test::LogCapture log;
+  support::LogCapture log;
   Binder bind(popup, "layouts/GameSetPopup.json");
   EXPECT_EQ(bind.Find(""), &popup);
   EXPECT_TRUE(bind.Get<Button>("BackImage/Close"));

@@ -1,6 +1,6 @@
 #include "engine/Loop.h"
 
-#include "EngineTestUtil.h"
+#include "support/EngineSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -156,7 +156,7 @@ TEST_F(LoopTest, PostFromAnotherThreadRunsOnTheLoopThread) {
 }
 
 TEST_F(LoopTest, ThrowingCallbackIsLoggedAndStopsOnlyItself) {
-  test::LogCapture log;
+  support::LogCapture log;
   int good = 0, bad = 0;
   loop.AddUpdate(owner.Ref(), [&](double) {
     ++bad;
@@ -172,7 +172,7 @@ TEST_F(LoopTest, ThrowingCallbackIsLoggedAndStopsOnlyItself) {
 }
 
 TEST_F(LoopTest, StepInsideAFrameIsRefused) {
-  test::LogCapture log;
+  support::LogCapture log;
   loop.Delay(owner.Ref(), 0, [&] { loop.Advance(1.0); });
   loop.RunFrame();
   EXPECT_EQ(loop.FrameCount(), 1u);

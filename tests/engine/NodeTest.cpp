@@ -2,7 +2,7 @@
 
 #include "engine/Loop.h"
 
-#include "EngineTestUtil.h"
+#include "support/EngineSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -77,7 +77,7 @@ TEST_F(NodeTest, SiblingOrderCanBeChanged) {
 }
 
 TEST_F(NodeTest, SetParentMovesAndRefusesCycles) {
-  test::LogCapture log;
+  support::LogCapture log;
   Node& a = root.AddChild("a");
   Node& b = a.AddChild("b");
   Node& c = root.AddChild("c");
@@ -188,7 +188,7 @@ TEST_F(NodeTest, DestroyRunsDisableThenDestroysChildrenFirstAndDropsTheirWork) {
   EXPECT_EQ(ran, 0);
 
   // A root is not destroyed by Destroy: its owner deletes it.
-  test::LogCapture log;
+  support::LogCapture log;
   root.Destroy();
   EXPECT_EQ(log.Errors(), 1);
 }

@@ -1,6 +1,6 @@
 #include "engine/Platform.h"
 
-#include "PlatformTestSupport.h"
+#include "support/EngineSupport.h"
 
 #include <sys/stat.h>
 
@@ -186,17 +186,17 @@ TEST(PlatformUrl, OnlyWebUrlsWithAHostAreOpened) {
 }
 
 TEST(PlatformUrl, TheOpenerGetsTheUrlAsOneArgumentWithoutAShell) {
-  wp::ptest::TempDir dir;
-  const auto script = dir.path() / "opener";
-  const auto args = dir.path() / "args";
-  wp::ptest::WriteFile(script,
+  wp::support::TempDir dir;
+  const auto script = dir.Path() / "opener";
+  const auto args = dir.Path() / "args";
+  wp::support::WriteFile(script,
                        "#!/bin/sh\n"
                        "printf '%s\\n%s' \"$#\" \"$1\" > \"" + args.string() + ".tmp\"\n"
                        "mv \"" + args.string() + ".tmp\" \"" + args.string() + "\"\n");
   chmod(script.c_str(), 0755);
 
-  const std::string url = "https://example.com/?a=1&b=$(touch${IFS}" + (dir.path() / "pwned").string() +
-                          ");c=`touch${IFS}" + (dir.path() / "pwned2").string() + "`'\"";
+  const std::string url = "https://example.com/?a=1&b=$(touch${IFS}" + (dir.Path() / "pwned").string() +
+                          ");c=`touch${IFS}" + (dir.Path() / "pwned2").string() + "`'\"";
   Platform platform;
   platform.SetLaunchesURLs(true);
   platform.SetURLOpener(script.string());
@@ -206,17 +206,17 @@ TEST(PlatformUrl, TheOpenerGetsTheUrlAsOneArgumentWithoutAShell) {
   while (!std::filesystem::exists(args) && std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   ASSERT_TRUE(std::filesystem::exists(args)) << "the opener never ran";
-  EXPECT_EQ(wp::ptest::ReadFile(args), "1\n" + url);
-  EXPECT_FALSE(std::filesystem::exists(dir.path() / "pwned"));
-  EXPECT_FALSE(std::filesystem::exists(dir.path() / "pwned2"));
+  EXPECT_EQ(wp::support::ReadFile(args), "1\n" + url);
+  EXPECT_FALSE(std::filesystem::exists(dir.Path() / "pwned"));
+  EXPECT_FALSE(std::filesystem::exists(dir.Path() / "pwned2"));
 }
 
 TEST(PlatformUrl, AMissingOpenerIsReportedButTheUrlIsRecorded) {
-  wp::ptest::LogCapture errors(wp::log::kError);
+  wp::support::LogCapture errors(wp::log::kError);
   Platform platform;
   platform.SetLaunchesURLs(true);
   platform.SetURLOpener("/nonexistent/opener");
   EXPECT_FALSE(platform.OpenURL("https://example.com"));
   EXPECT_EQ(platform.OpenedURLs().size(), 1u);
-  EXPECT_FALSE(errors.lines().empty());
+  EXPECT_FALSE(errors.lines.empty());
 }

@@ -1,6 +1,6 @@
 #include "engine/Prefs.h"
 
-#include "PlatformTestSupport.h"
+#include "support/EngineSupport.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -18,8 +18,8 @@
 
 namespace fs = std::filesystem;
 using wp::Prefs;
-using wp::ptest::LogCapture;
-using wp::ptest::TempDir;
+using wp::support::LogCapture;
+using wp::support::TempDir;
 
 namespace {
 
@@ -169,7 +169,7 @@ struct DamageCase {
   void (*make)(const std::string& path);
 };
 
-void MakeGarbage(const std::string& path) { wp::ptest::WriteFile(path, std::string(3000, 'Z')); }
+void MakeGarbage(const std::string& path) { wp::support::WriteFile(path, std::string(3000, 'Z')); }
 
 void MakeForeignSchema(const std::string& path) {
   RawDb raw(path);
@@ -185,15 +185,15 @@ void MakeBrokenPages(const std::string& path) {
              "INSERT INTO prefs SELECT 'key' || i, printf('%.100c', 'v') FROM n");
   }
   // Keep the header page, scribble over the b-tree pages behind it.
-  std::string bytes = wp::ptest::ReadFile(path);
+  std::string bytes = wp::support::ReadFile(path);
   ASSERT_GT(bytes.size(), 3 * 4096u);
   for (size_t i = 4096 + 8; i < 3 * 4096; i += 7) bytes[i] = static_cast<char>(i * 31);
-  wp::ptest::WriteFile(path, bytes);
+  wp::support::WriteFile(path, bytes);
 }
 
 void MakeGarbageWithLog(const std::string& path) {
   MakeGarbage(path);
-  wp::ptest::WriteFile(path + "-wal", "old log");
+  wp::support::WriteFile(path + "-wal", "old log");
 }
 
 }  // namespace
@@ -210,17 +210,17 @@ TEST_F(PrefsTest, DamagedFilesAreMovedAsideAndAFreshStoreStarts) {
     TempDir folder;
     const std::string file = folder.File("prefs.sqlite");
     c.make(file);
-    const std::string original = wp::ptest::ReadFile(file);
+    const std::string original = wp::support::ReadFile(file);
     const bool had_log = fs::exists(file + "-wal");
 
     LogCapture errors(wp::log::kError);
     Prefs prefs(file);
     ASSERT_TRUE(prefs.IsOpen());
     ASSERT_FALSE(prefs.MovedAsidePath().empty());
-    EXPECT_TRUE(errors.Contains("moved it to")) << (errors.lines().empty() ? "" : errors.lines()[0]);
-    EXPECT_TRUE(wp::ptest::ReadFile(prefs.MovedAsidePath()) == original) << "the moved file was changed";
+    EXPECT_TRUE(errors.Has("moved it to")) << (errors.lines.empty() ? "" : errors.lines[0].message);
+    EXPECT_TRUE(wp::support::ReadFile(prefs.MovedAsidePath()) == original) << "the moved file was changed";
     if (had_log) {
-      EXPECT_EQ(wp::ptest::ReadFile(prefs.MovedAsidePath() + "-wal"), "old log");
+      EXPECT_EQ(wp::support::ReadFile(prefs.MovedAsidePath() + "-wal"), "old log");
     }
     EXPECT_TRUE(prefs.Entries().empty());
     EXPECT_TRUE(prefs.SetInt("fresh", 1));
@@ -244,22 +244,22 @@ TEST_F(PrefsTest, AStoreLockedByAnotherProgramIsNeverMovedAside) {
   Prefs prefs(path);
   EXPECT_FALSE(prefs.IsOpen());
   EXPECT_TRUE(prefs.MovedAsidePath().empty());
-  EXPECT_TRUE(MovedAsideFiles(dir.path()).empty());
-  EXPECT_FALSE(errors.lines().empty());
+  EXPECT_TRUE(MovedAsideFiles(dir.Path()).empty());
+  EXPECT_FALSE(errors.lines.empty());
   EXPECT_FALSE(prefs.SetInt("coins", 11));
   EXPECT_EQ(prefs.GetInt("coins", -1), -1);
 }
 
 TEST_F(PrefsTest, UnusableFolderGivesAClosedStoreThatRefusesWrites) {
-  wp::ptest::WriteFile(dir.path() / "file", "x");
+  wp::support::WriteFile(dir.Path() / "file", "x");
   LogCapture errors(wp::log::kError);
-  Prefs prefs((dir.path() / "file" / "prefs.sqlite").string());
+  Prefs prefs((dir.Path() / "file" / "prefs.sqlite").string());
   EXPECT_FALSE(prefs.IsOpen());
   EXPECT_FALSE(prefs.SetInt("a", 1));
   EXPECT_FALSE(prefs.SetString("a", "1"));
   EXPECT_FALSE(prefs.Save());
   EXPECT_FALSE(prefs.HasKey("a"));
-  EXPECT_FALSE(errors.lines().empty());
+  EXPECT_FALSE(errors.lines.empty());
 }
 
 // --- failed writes ----------------------------------------------------------------------
@@ -280,7 +280,7 @@ TEST_F(PrefsTest, FailedWritesReportFailureAndKeepMemoryAsOnDisk) {
     EXPECT_FALSE(prefs.SetInt("new", 1));
     EXPECT_FALSE(prefs.DeleteKey("coins"));
     EXPECT_FALSE(prefs.DeleteAll());
-    EXPECT_EQ(errors.lines().size(), 5u);
+    EXPECT_EQ(errors.lines.size(), 5u);
 
     EXPECT_EQ(prefs.GetInt("coins"), 100);
     EXPECT_EQ(prefs.GetString("name"), "Ana");

@@ -1,18 +1,18 @@
 #include "engine/Resources.h"
 
 #include "engine/Platform.h"
-#include "PlatformTestSupport.h"
+#include "support/EngineSupport.h"
 
 using wp::Platform;
 using wp::Resources;
-using wp::ptest::WriteFile;
+using wp::support::WriteFile;
 
 namespace {
 
 class ResourcesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const auto res = dir.path() / "shipped" / "Resources";
+    const auto res = dir.Path() / "shipped" / "Resources";
     WriteFile(res / "GlobalConfig.json", R"({"debug":false})");
     WriteFile(res / "Stage" / "EnglishGameStage.txt", "stage");
     WriteFile(res / "Words" / "English" / "5", "apple\nberry\n");
@@ -21,12 +21,12 @@ class ResourcesTest : public ::testing::Test {
     std::filesystem::create_directories(res / "Folder");
     WriteFile(res / "Folder.txt", "text beside a folder");
     WriteFile(res / "Empty.json", "");
-    WriteFile(dir.path() / "shipped" / "secret", "outside Resources");
-    platform.SetShippedDataPath((dir.path() / "shipped").string());
-    platform.SetPersistentDataPath((dir.path() / "data").string());
+    WriteFile(dir.Path() / "shipped" / "secret", "outside Resources");
+    platform.SetShippedDataPath((dir.Path() / "shipped").string());
+    platform.SetPersistentDataPath((dir.Path() / "data").string());
   }
 
-  wp::ptest::TempDir dir;
+  wp::support::TempDir dir;
   Platform platform;
   Resources resources{platform};
 };
@@ -55,10 +55,10 @@ TEST_F(ResourcesTest, AssetsResolveByNameTryingExtensionsInOrder) {
 }
 
 TEST_F(ResourcesTest, MissingAssetsAreNulloptWithoutAnError) {
-  wp::ptest::LogCapture errors(wp::log::kError);
+  wp::support::LogCapture errors(wp::log::kError);
   EXPECT_FALSE(resources.LoadText("Words/English/9").has_value());
   EXPECT_FALSE(resources.LoadText("Nothing").has_value());
-  EXPECT_TRUE(errors.lines().empty());
+  EXPECT_TRUE(errors.lines.empty());
 }
 
 TEST_F(ResourcesTest, NamesThatCouldLeaveTheFolderAreRefused) {
@@ -67,25 +67,25 @@ TEST_F(ResourcesTest, NamesThatCouldLeaveTheFolderAreRefused) {
                            "Glob\nalConfig"};
   for (const char* name : refused) {
     SCOPED_TRACE(name);
-    wp::ptest::LogCapture errors(wp::log::kError);
+    wp::support::LogCapture errors(wp::log::kError);
     EXPECT_FALSE(Resources::IsSafeName(name));
     EXPECT_FALSE(resources.LoadText(name).has_value());
-    EXPECT_EQ(errors.lines().size(), 1u);
+    EXPECT_EQ(errors.lines.size(), 1u);
   }
   EXPECT_TRUE(Resources::IsSafeName("Words/English/5"));
   EXPECT_TRUE(Resources::IsSafeName("a..b"));
 }
 
 TEST_F(ResourcesTest, FoldersComeFromThePlatformAtEachCall) {
-  EXPECT_EQ(resources.PersistentDataPath(), (dir.path() / "data").string());
-  EXPECT_EQ(resources.ResourcesFolder(), dir.path() / "shipped" / "Resources");
+  EXPECT_EQ(resources.PersistentDataPath(), (dir.Path() / "data").string());
+  EXPECT_EQ(resources.ResourcesFolder(), dir.Path() / "shipped" / "Resources");
 
-  WriteFile(dir.path() / "other" / "Resources" / "GlobalConfig", "other");
-  platform.SetShippedDataPath((dir.path() / "other").string());
+  WriteFile(dir.Path() / "other" / "Resources" / "GlobalConfig", "other");
+  platform.SetShippedDataPath((dir.Path() / "other").string());
   EXPECT_EQ(resources.LoadText("GlobalConfig").value_or("?"), "other");
 
-  wp::ptest::LogCapture errors(wp::log::kError);
+  wp::support::LogCapture errors(wp::log::kError);
   platform.SetShippedDataPath("");
   EXPECT_FALSE(resources.LoadText("GlobalConfig").has_value());
-  EXPECT_EQ(errors.lines().size(), 1u);
+  EXPECT_EQ(errors.lines.size(), 1u);
 }

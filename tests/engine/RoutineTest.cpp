@@ -2,7 +2,7 @@
 
 #include "engine/Loop.h"
 
-#include "EngineTestUtil.h"
+#include "support/EngineSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -108,7 +108,7 @@ TEST_F(RoutineTest, AwaitingAChildRunsItToItsEnd) {
 }
 
 TEST_F(RoutineTest, ExceptionsReachTheAwaitingRoutineOrEndOnlyTheirOwnRoutine) {
-  test::LogCapture log;
+  support::LogCapture log;
   auto failing = [this]() -> Routine {
     co_await Wait(0.1);
     throw std::runtime_error("no level data");

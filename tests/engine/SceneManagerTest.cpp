@@ -2,7 +2,7 @@
 
 #include "engine/Loop.h"
 
-#include "EngineTestUtil.h"
+#include "support/EngineSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -150,7 +150,7 @@ TEST_F(SceneManagerTest, NodesKeptAcrossScenesSurvive) {
 }
 
 TEST_F(SceneManagerTest, BadNamesAndFailedBuildsAreErrorsAndLeaveNothingHalfBuilt) {
-  test::LogCapture log;
+  support::LogCapture log;
   EXPECT_FALSE(scenes.LoadScene("QuizScene"));
   EXPECT_FALSE(scenes.Register("HomeScene", [](Node&) { return true; }));
   EXPECT_FALSE(scenes.Register("", [](Node&) { return true; }));

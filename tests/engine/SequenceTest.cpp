@@ -3,7 +3,7 @@
 #include "engine/Loop.h"
 #include "engine/Node.h"
 
-#include "EngineTestUtil.h"
+#include "support/EngineSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -238,7 +238,7 @@ TEST_F(SequenceTest, CallbacksMayKillTheSequenceOrDestroyItsOwner) {
 }
 
 TEST_F(SequenceTest, NestedSequencesAndMisuseAreHandled) {
-  test::LogCapture log;
+  support::LogCapture log;
   auto inner = Sequence::Create(popup.Ref(), {Sequence::Interval{0.2}, Mark("inner-end")});
   auto outer = Sequence::Create(popup.Ref(), {Mark("outer-start"), inner, Mark("outer-after-inner")});
   EXPECT_DOUBLE_EQ(outer->Duration(), 0.2);

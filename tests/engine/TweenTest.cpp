@@ -3,7 +3,7 @@
 #include "engine/Loop.h"
 #include "engine/Node.h"
 
-#include "EngineTestUtil.h"
+#include "support/EngineSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -147,7 +147,7 @@ TEST_F(TweenTest, ATweenIsDroppedWhenItsTargetOrOwnerDies) {
 
 TEST(TweenNoLoopTest, ATweenWithoutALoopSaysSo) {
   ASSERT_EQ(Loop::Current(), nullptr);
-  test::LogCapture log;
+  support::LogCapture log;
   Node n;
   auto t = Tween::Scale(n, 2, 1);
   EXPECT_FALSE(t->IsPlaying());

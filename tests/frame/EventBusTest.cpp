@@ -2,7 +2,7 @@
 // list while it is being emitted), the EventListener forms and the scoped subscription token.
 #include "frame/ButtonInfo.h"
 #include "frame/EventListener.h"
-#include "frame/LogCapture.h"
+#include "support/EngineSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -336,7 +336,7 @@ TEST(EventListener, DebugLinePerCallbackOnlyWhenDebugLinesAreKept) {
   bus.On(EnumEvent::Input, r.Cb());
   bus.On(EnumEvent::Input, s.Cb());
   {
-    test::LogCapture capture(log::kDebug);
+    support::LogCapture capture(log::kDebug);
     bus.Emit(EnumEvent::Input, MakeArgs("Del"));
     bus.Emit(EnumEvent::Prop);
     bus.On(EnumEvent::Prop, r.Cb());
@@ -348,7 +348,7 @@ TEST(EventListener, DebugLinePerCallbackOnlyWhenDebugLinesAreKept) {
     EXPECT_EQ(lines[2].message, "Emit event key=200 hander=null");
   }
   {
-    test::LogCapture capture(log::kInfo);
+    support::LogCapture capture(log::kInfo);
     bus.Emit(EnumEvent::Input, MakeArgs("Del"));
     EXPECT_TRUE(capture.WithTag("EventCallbackHandler").empty());
   }
@@ -421,7 +421,7 @@ TEST(EventArgs, MissingArgumentsGiveTheFallbackSilently) {
     const EventArgs* args;
     std::size_t index;
   } cases[] = {{"no list", nullptr, 0}, {"empty list", &empty, 0}, {"past the end", &one, 1}};
-  test::LogCapture capture;
+  support::LogCapture capture;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(ArgInt(c.args, c.index, -1), -1);
@@ -434,7 +434,7 @@ TEST(EventArgs, MissingArgumentsGiveTheFallbackSilently) {
 
 TEST(EventArgs, WrongTypeGivesTheFallbackWithAnErrorLine) {
   const EventArgs args = MakeArgs(std::string("7"), 7);
-  test::LogCapture capture;
+  support::LogCapture capture;
   EXPECT_EQ(ArgInt(&args, 0, -1), -1);
   EXPECT_FALSE(ArgBool(&args, 1));
   EXPECT_EQ(ArgString(&args, 1, "none"), "none");

@@ -1,6 +1,6 @@
 // GlobalController: the start order with its configuration fallbacks, the single-instance rule,
 // login days and online time on a virtual clock, focus changes reaching the game state.
-#include "LogCapture.h"
+#include "support/EngineSupport.h"
 
 #include "content/ResourceController.h"
 #include "engine/Engine.h"
@@ -21,7 +21,6 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -30,19 +29,16 @@ namespace wp::test {
 namespace {
 
 namespace fs = std::filesystem;
+using support::LogCapture;
 
 class GlobalControllerTest : public ::testing::Test {
  protected:
   GlobalControllerTest() {
-    std::string pattern = (fs::temp_directory_path() / "wp-global-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) ADD_FAILURE() << "mkdtemp failed";
-    m_dir = pattern;
-    fs::create_directories(m_dir / "shipped" / "Resources");
-    platform.SetPersistentDataPath((m_dir / "data").string());
-    platform.SetShippedDataPath((m_dir / "shipped").string());
+    fs::create_directories(m_dir.Path() / "shipped" / "Resources");
+    platform.SetPersistentDataPath((m_dir.Path() / "data").string());
+    platform.SetShippedDataPath((m_dir.Path() / "shipped").string());
     platform.SetLanguage(DeviceLanguage{});
-    fs::create_directories(m_dir / "data");
-    m_saved = Engine();
+    fs::create_directories(m_dir.Path() / "data");
     Engine().platform = &platform;
     Engine().resources = &resources;
     Engine().loop = &loop;
@@ -54,21 +50,18 @@ class GlobalControllerTest : public ::testing::Test {
   ~GlobalControllerTest() override {
     BridgeController::Instance().ResetForTesting();
     Clock::SetSource({});
-    Engine() = m_saved;
-    std::error_code ec;
-    fs::remove_all(m_dir, ec);
   }
 
   void OpenStore() {
     Engine().prefs = nullptr;
     prefs.reset();
-    prefs = std::make_unique<Prefs>((m_dir / "data" / "prefs.sqlite").string());
+    prefs = std::make_unique<Prefs>((m_dir.Path() / "data" / "prefs.sqlite").string());
     Engine().prefs = prefs.get();
   }
   void WriteConfig(const nlohmann::json& config) {
-    std::ofstream(m_dir / "shipped" / "Resources" / "GlobalConfig.json") << config.dump();
+    std::ofstream(m_dir.Path() / "shipped" / "Resources" / "GlobalConfig.json") << config.dump();
   }
-  void RemoveConfig() { fs::remove(m_dir / "shipped" / "Resources" / "GlobalConfig.json"); }
+  void RemoveConfig() { fs::remove(m_dir.Path() / "shipped" / "Resources" / "GlobalConfig.json"); }
 
   // One application start on the same data folder: a fresh process's services, the controller
   // awoken and enabled, then the login event the start-up sequence sends.
@@ -88,7 +81,7 @@ class GlobalControllerTest : public ::testing::Test {
   // "user_add" records of "total_login_days" in the analytics log.
   int LoginDaysAdded() const {
     int n = 0;
-    for (const nlohmann::json& r : jsonlines::ReadAll((m_dir / "data" / AnalyticsService::kLogFile).string())) {
+    for (const nlohmann::json& r : jsonlines::ReadAll((m_dir.Path() / "data" / AnalyticsService::kLogFile).string())) {
       if (r.value("type", "") == "user_add" && r["properties"].contains("total_login_days")) {
         EXPECT_EQ(r["properties"]["total_login_days"], 1);
         ++n;
@@ -96,18 +89,13 @@ class GlobalControllerTest : public ::testing::Test {
     }
     return n;
   }
-  static int Count(const LogCapture& log, std::string_view tag, std::string_view message) {
-    int n = 0;
-    for (const LogLine& line : log.lines) n += line.tag == tag && line.message == message;
-    return n;
-  }
   static int Milestones(const LogCapture& log, std::string_view name) {
-    return Count(log, "BridgeController", "TrackEventAdjust name is " + std::string(name));
+    return log.Count("BridgeController", "TrackEventAdjust name is " + std::string(name));
   }
 
   DateTime Day(int offset) const { return *Clock::Make(2026, 3, 9) + std::chrono::days(offset); }
 
-  fs::path m_dir;
+  support::TempDir m_dir{"global"};
   Platform platform;
   Resources resources{platform};
   std::unique_ptr<Prefs> prefs;
@@ -115,7 +103,7 @@ class GlobalControllerTest : public ::testing::Test {
   DateTime now = *Clock::Make(2026, 3, 9, 10, 30, 0);
   std::unique_ptr<LocalizationController> localization;
   std::unique_ptr<GlobalController> global;
-  EngineServices m_saved;
+  support::EngineRestore m_restore;  // last: Engine() comes back before the parts go
 };
 
 // --- configuration ------------------------------------------------------------------------
@@ -140,7 +128,7 @@ TEST_F(GlobalControllerTest, ConfigurationFallsBackToEmptyWithOneErrorLine) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     if (c.file) {
-      std::ofstream(m_dir / "shipped" / "Resources" / "GlobalConfig.json") << *c.file;
+      std::ofstream(m_dir.Path() / "shipped" / "Resources" / "GlobalConfig.json") << *c.file;
     } else {
       RemoveConfig();
     }
@@ -148,14 +136,14 @@ TEST_F(GlobalControllerTest, ConfigurationFallsBackToEmptyWithOneErrorLine) {
     LogCapture log;
     GlobalController controller;
     ASSERT_TRUE(controller.Awake());
-    EXPECT_EQ(Count(log, "GlobalController", "GlobalConfig is null or load failed."), c.fallback ? 1 : 0);
+    EXPECT_EQ(log.Count("GlobalController", "GlobalConfig is null or load failed."), c.fallback ? 1 : 0);
     EXPECT_EQ(controller.AppID(), c.appID);
     EXPECT_EQ(controller.CdnUrl(), c.cdnUrl);
     EXPECT_EQ(controller.DebugMode(), c.debug);
     // The content locations follow the derived values, and the cache folder exists.
     EXPECT_EQ(ResourceController::Instance().AppID(), c.appID);
     EXPECT_EQ(ResourceController::Instance().CdnUrl(), c.cdnUrl);
-    EXPECT_TRUE(fs::is_directory(m_dir / "data" / "astp"));
+    EXPECT_TRUE(fs::is_directory(m_dir.Path() / "data" / "astp"));
     if (c.fallback) {
       // The empty configuration leaves analytics and ads off.
       EXPECT_EQ(BridgeController::Instance().Analytics(), nullptr);
@@ -199,7 +187,7 @@ TEST_F(GlobalControllerTest, ASecondControllerLeavesTheFirstAndRunsNothing) {
   first->OnEnable();
   second->OnEnable();
   EXPECT_EQ(EventListener::Instance().Count(EventKey::PLAYER_LOGIN_START), 1u);
-  EXPECT_EQ(Count(log, "BridgeController", "Initialize DebugMode is false"), 1);
+  EXPECT_EQ(log.Count("BridgeController", "Initialize DebugMode is false"), 1);
 
   second.reset();  // removing the duplicate leaves the live one in place
   EXPECT_EQ(GlobalController::Instance(), first.get());
@@ -307,7 +295,7 @@ TEST_F(GlobalControllerTest, OnlineTimeMilestonesOfLaterDays) {
     loop.Advance(1);
     EXPECT_EQ(global->CumulativeOnlineTime(), c.from + 1);
     int sent = 0;
-    for (const LogLine& line : log.lines) sent += line.message.starts_with("TrackEventAdjust name is ONLINE_TIME");
+    for (const LogCapture::Line& line : log.lines) sent += line.message.starts_with("TrackEventAdjust name is ONLINE_TIME");
     EXPECT_EQ(sent, c.event ? 1 : 0);
     if (c.event) {
       EXPECT_EQ(Milestones(log, c.event), 1);
@@ -385,7 +373,7 @@ TEST_F(GlobalControllerTest, RegainingFocusOffersTheReturnInterstitial) {
   }
   EXPECT_EQ(assets.GameIsPlayVideo(), 1);  // the ad is on screen
   int backGame = 0;
-  for (const LogLine& line : log.lines) backGame += line.message.find("BackGame") != std::string::npos;
+  for (const LogCapture::Line& line : log.lines) backGame += line.message.find("BackGame") != std::string::npos;
   EXPECT_GE(backGame, 1);
   EXPECT_EQ(BridgeController::Instance().AdNetwork().ShowingPlacement(), "BackGame");
   loop.Advance(0.5);

@@ -1,5 +1,5 @@
 #include "frame/UtilityEncryption.h"
-#include "frame/LogCapture.h"
+#include "support/EngineSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -81,7 +81,7 @@ TEST_F(EncryptionFiles, UnreadableFileLogsAndGivesThePathBack) {
   const fs::path paths[] = {dir / "missing.bin", dir};  // a folder cannot be read as a file
   for (const fs::path& path : paths) {
     SCOPED_TRACE(path.string());
-    test::LogCapture capture;
+    support::LogCapture capture;
     EXPECT_EQ(Encryption::MD5EncryptFile(path), path.string());
     EXPECT_EQ(Encryption::TryMD5EncryptFile(path), std::nullopt);
     auto lines = capture.WithTag("Encryption");
@@ -159,7 +159,7 @@ TEST_F(EncryptionFiles, FileFormsRoundTrip) {
 
 TEST_F(EncryptionFiles, MissingFileYieldsNothing) {
   const fs::path missing = dir / "missing.ab";
-  test::LogCapture capture;
+  support::LogCapture capture;
   EXPECT_EQ(Encryption::XOREncryptFileToByteArray(missing), std::nullopt);
   EXPECT_EQ(Encryption::XORDecryptFileToByteArray(missing), std::nullopt);
   EXPECT_FALSE(Encryption::XOREncryptFileToFile(missing, dir / "out.ab"));
@@ -169,7 +169,7 @@ TEST_F(EncryptionFiles, MissingFileYieldsNothing) {
 
 TEST_F(EncryptionFiles, UnwritableDestinationIsRefused) {
   fs::path src = Write("plain", Pattern(10));
-  test::LogCapture capture;
+  support::LogCapture capture;
   EXPECT_FALSE(Encryption::XOREncryptFileToFile(src, dir / "no-such-folder" / "out.ab"));
   EXPECT_EQ(capture.WithTag("Encryption").size(), 1u);
 }

@@ -1,5 +1,5 @@
 #include "frame/UtilityText.h"
-#include "frame/LogCapture.h"
+#include "support/EngineSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +27,7 @@ TEST(UtilityText, FormatsCompositeFormats) {
       {"no placeholders", {std::int64_t{9}}, "no placeholders"},
       {"{0}{1}{2}{3}", {std::int64_t{1}, std::int64_t{2}, std::int64_t{3}, std::int64_t{4}}, "1234"},
   };
-  test::LogCapture capture;
+  support::LogCapture capture;
   for (const FormatCase& c : cases) {
     SCOPED_TRACE(c.format);
     EXPECT_EQ(Text::Format(c.format, c.args), c.expected);
@@ -43,7 +43,7 @@ TEST(UtilityText, OneTwoAndThreeArgumentForms) {
 
 TEST(UtilityText, MissingFormatLogsAndGivesEmptyText) {
   const std::optional<std::string> absent;
-  test::LogCapture capture;
+  support::LogCapture capture;
   EXPECT_EQ(Text::Format(nullptr, 1), "");
   EXPECT_EQ(Text::Format(static_cast<const char*>(nullptr), 1, 2), "");
   EXPECT_EQ(Text::Format(absent, std::vector<Text::FormatArg>{std::int64_t{1}}), "");
@@ -58,7 +58,7 @@ TEST(UtilityText, MalformedFormatLogsAndGivesTheFormatUnchanged) {
   const char* formats[] = {"{0", "oops }", "{1}", "{0:Z}", "{x}"};
   for (const char* format : formats) {
     SCOPED_TRACE(format);
-    test::LogCapture capture;
+    support::LogCapture capture;
     EXPECT_EQ(Text::Format(format, 1), format);
     EXPECT_EQ(Text::Format(format, std::vector<Text::FormatArg>{std::int64_t{1}}), format);
     ASSERT_EQ(capture.lines.size(), 2u);

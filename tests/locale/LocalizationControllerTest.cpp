@@ -1,6 +1,8 @@
 // Language choice and its stored value, text tables, and localized picture names.
 #include "locale/LocalizationController.h"
 
+#include "support/EngineSupport.h"
+
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Platform.h"
@@ -9,7 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -30,78 +31,37 @@ constexpr const char* kTables = R"({
   ]
 })";
 
-class Lines {
- public:
-  Lines() : saved_(log::MinLevel()) {
-    log::SetMinLevel(log::kDebug);
-    log::SetObserver(
-        [](int level, std::string_view tag, std::string_view message, void* user) {
-          static_cast<Lines*>(user)->all.push_back({level, std::string(tag), std::string(message)});
-        },
-        this);
-  }
-  ~Lines() {
-    log::SetObserver(nullptr, nullptr);
-    log::SetMinLevel(saved_);
-  }
-  bool Has(std::string_view tag, std::string_view message) const {
-    for (const auto& line : all) {
-      if (line.tag == tag && line.message == message) return true;
-    }
-    return false;
-  }
-  struct Line {
-    int level;
-    std::string tag, message;
-  };
-  std::vector<Line> all;
-
- private:
-  int saved_;
-};
-
 class LocalizationTest : public ::testing::Test {
  protected:
   LocalizationTest() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "wp-locale-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) ADD_FAILURE() << "mkdtemp failed";
-    folder_ = pattern;
-    saved_ = Engine();
-    platform.SetShippedDataPath(folder_.string());
+    platform.SetShippedDataPath(folder_.Path().string());
     SetDevice("en_US.UTF-8");
     OpenStore();
     Engine().platform = &platform;
     Engine().resources = &resources;
     WriteTables(kTables);
   }
-  ~LocalizationTest() override {
-    Engine() = saved_;
-    prefs.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(folder_, ec);
-  }
 
   void SetDevice(const char* locale) { platform.SetLanguage(Platform::ParseLocale(locale)); }
   // Closes and reopens the store, as a restart of the game does.
   void OpenStore() {
     prefs.reset();
-    prefs = std::make_unique<Prefs>((folder_ / "prefs.sqlite").string());
+    prefs = std::make_unique<Prefs>((folder_.Path() / "prefs.sqlite").string());
     Engine().prefs = prefs.get();
   }
   void WriteTables(const std::string& text) {
-    std::filesystem::create_directories(folder_ / "Resources");
-    std::ofstream(folder_ / "Resources/LocalizationConfig.json", std::ios::binary) << text;
+    folder_.Write("Resources/LocalizationConfig.json", text);
   }
-  void RemoveTables() { std::filesystem::remove(folder_ / "Resources/LocalizationConfig.json"); }
+  void RemoveTables() { std::filesystem::remove(folder_.Path() / "Resources/LocalizationConfig.json"); }
   int Stored() const { return prefs->GetInt("gp_gbl_languageType", -1); }
 
-  std::filesystem::path folder_;
+  support::TempDir folder_{"locale"};
   Platform platform;
   Resources resources{platform};
   std::unique_ptr<Prefs> prefs;
 
  private:
-  EngineServices saved_;
+  support::EngineRestore restore_;  // last: Engine() comes back before the parts go
 };
 
 TEST_F(LocalizationTest, FirstStartStoresTheDeviceLanguageAndLaterStartsKeepIt) {
@@ -148,11 +108,11 @@ TEST_F(LocalizationTest, ALanguageMissingFromTheListFallsBackToEnglish) {
 }
 
 TEST_F(LocalizationTest, EmptyListIsFilledWithEveryLanguage) {
-  Lines lines;
+  support::LogCapture log;
   SetDevice("fr_FR.UTF-8");
   LocalizationController controller{LanguageConfig{}};
   controller.Initialize();
-  EXPECT_TRUE(lines.Has("LocalizationController", "LoadLanguageCongfig LanguageList is null."));
+  EXPECT_GT(log.Count("LocalizationController", "LoadLanguageCongfig LanguageList is null."), 0);
   ASSERT_EQ(controller.GetLanguageList().size(), 11u);
   EXPECT_EQ(controller.GetLanguageList()[10].PlainType, LanguagePlainType::TUR);
   EXPECT_EQ(Stored(), 1) << "French is in the filled list";
@@ -187,13 +147,13 @@ TEST_F(LocalizationTest, TextTablesAndTheirFallbacks) {
 TEST_F(LocalizationTest, ALanguageWithoutItsTableUsesEnglish) {
   WriteTables(R"({"ItemList":[{"ItemKey":"EN","TextList":[{"TextKey":"Hint","TextVal":"Hint"}]}]})");
   SetDevice("es_MX.UTF-8");
-  Lines lines;
+  support::LogCapture log;
   LocalizationController controller;
   controller.Initialize();
   EXPECT_EQ(controller.GetLanguageType(), LanguageType::Spain);
   EXPECT_EQ(controller.CurrentTableKey(), "EN");
   EXPECT_EQ(controller.GetLocaleText("Hint", "????"), "Hint");
-  EXPECT_TRUE(lines.Has("LocalizationController", "localizationItem itemKey is EN"));
+  EXPECT_GT(log.Count("LocalizationController", "localizationItem itemKey is EN"), 0);
 }
 
 TEST_F(LocalizationTest, MissingOrBrokenTablesGiveDefaults) {
@@ -211,12 +171,12 @@ TEST_F(LocalizationTest, MissingOrBrokenTablesGiveDefaults) {
   SetDevice("es_ES.UTF-8");
   for (const auto& c : cases) {
     if (c.file) WriteTables(*c.file); else RemoveTables();
-    Lines lines;
+    support::LogCapture log;
     LocalizationController controller;
     controller.Initialize();
     EXPECT_EQ(controller.GetLocaleText("Hint", "????"), "????") << c.name;
     EXPECT_EQ(controller.CurrentTableKey(), "") << c.name;
-    EXPECT_TRUE(lines.Has("LocalizationController", c.line)) << c.name;
+    EXPECT_GT(log.Count("LocalizationController", c.line), 0) << c.name;
     EXPECT_EQ(controller.GetLanguageType(), LanguageType::Spain) << c.name << ": the language still works";
   }
 }
@@ -234,9 +194,9 @@ TEST_F(LocalizationTest, SwitchingToTheCurrentLanguageTouchesNothing) {
   WriteTables(kTables);
   controller.LoadLocalizationConfig();
   ASSERT_EQ(controller.CurrentTableKey(), "PT");
-  Lines lines;
+  support::LogCapture log;
   controller.SwitchLanguage(LanguageType::Portugal, false);
-  EXPECT_TRUE(lines.all.empty()) << "no table reload, no store write";
+  EXPECT_TRUE(log.lines.empty()) << "no table reload, no store write";
   EXPECT_EQ(controller.GetLocaleText("Hint", "????"), "Dica");
 
   controller.SwitchLanguage(LanguageType::Turkey, false);  // not in the list: unchanged

@@ -126,7 +126,7 @@ class AdsGatewayTest : public stest::EngineFixture {
     return n;
   }
 
-  stest::LogLines m_log;
+  support::LogCapture m_log;
   DateTime now = *Clock::Make(2024, 3, 9, 12, 0, 0);
   Node layer{"AdLayer"};
   std::unique_ptr<AssetController> assets;

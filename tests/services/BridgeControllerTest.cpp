@@ -38,7 +38,7 @@ class BridgeControllerTest : public stest::EngineFixture {
   }
   std::vector<nlohmann::json> UsageLines() { return jsonlines::ReadAll(m_dir.File(UsageService::kLogFile)); }
 
-  stest::LogLines m_log;
+  support::LogCapture m_log;
 };
 
 // --- start-up ------------------------------------------------------------------------------

@@ -1,5 +1,7 @@
 // The local ad network on the virtual clock: loading, fill, showing with its overlay, rewards,
 // closing early, display failures, auto-close, the banner and the environment switches.
+#include "support/EngineSupport.h"
+
 #include "engine/Engine.h"
 #include "engine/Loop.h"
 #include "engine/Node.h"
@@ -21,7 +23,6 @@ using Net = LocalAdNetwork;
 class LocalAdNetworkTest : public ::testing::Test {
  protected:
   LocalAdNetworkTest() {
-    saved_ = Engine();
     Engine().loop = &loop;
     layer.SetSize(720, 1280);
     net.SetOverlayParent(&layer);
@@ -31,7 +32,6 @@ class LocalAdNetworkTest : public ::testing::Test {
     net.Banner.OnAdRevenuePaidEvent = [this](const std::string&, const Net::AdInfo&) { events.push_back("bn:revenue"); };
     net.Banner.OnAdClickedEvent = [this](const std::string&, const Net::AdInfo&) { events.push_back("bn:clicked"); };
   }
-  ~LocalAdNetworkTest() override { Engine() = saved_; }
 
   void Record(Net::FullscreenCallbacks& on, std::string prefix) {
     on.OnAdLoadedEvent = [this, prefix](const std::string&, const Net::AdInfo&) { events.push_back(prefix + ":loaded"); };
@@ -80,7 +80,7 @@ class LocalAdNetworkTest : public ::testing::Test {
   std::vector<std::string> events;
 
  private:
-  EngineServices saved_;
+  support::EngineRestore restore_;  // last: Engine() comes back before the parts go
 };
 
 TEST_F(LocalAdNetworkTest, InitialisesOnlyWithAKeyAndDeliversOnALaterFrame) {

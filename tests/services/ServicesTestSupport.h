@@ -1,21 +1,18 @@
 #pragma once
 // Shared set-up for the services tests: a temporary data folder with a real store, a virtual
-// main loop and a real HTTP client in Engine(), a log capture, and a report server on 127.0.0.1.
+// main loop and a real HTTP client in Engine(), and a report server on 127.0.0.1.
+#include "support/EngineSupport.h"
+
 #include "engine/Engine.h"
 #include "engine/Http.h"
-#include "engine/Log.h"
 #include "engine/Loop.h"
-#include "engine/Platform.h"
-#include "engine/Prefs.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
 #include <chrono>
-#include <cstdlib>
 #include <deque>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -25,73 +22,14 @@
 
 namespace wp::stest {
 
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "wp-services-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) ADD_FAILURE() << "mkdtemp failed";
-    m_path = pattern;
-  }
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(m_path, ec);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::filesystem::path& path() const { return m_path; }
-  std::string File(const std::string& name) const { return (m_path / name).string(); }
-
- private:
-  std::filesystem::path m_path;
-};
-
-// Every log line written while alive (debug lines included).
-class LogLines {
- public:
-  LogLines() : m_savedLevel(log::MinLevel()) {
-    log::SetMinLevel(log::kDebug);
-    log::SetObserver(
-        [](int level, std::string_view tag, std::string_view message, void* user) {
-          static_cast<LogLines*>(user)->lines.push_back({level, std::string(tag), std::string(message)});
-        },
-        this);
-  }
-  ~LogLines() {
-    log::SetObserver(nullptr, nullptr);
-    log::SetMinLevel(m_savedLevel);
-  }
-  LogLines(const LogLines&) = delete;
-  LogLines& operator=(const LogLines&) = delete;
-
-  struct Line {
-    int level;
-    std::string tag;
-    std::string message;
-  };
-  int Count(std::string_view tag, std::string_view message) const {
-    int n = 0;
-    for (const auto& line : lines) n += line.tag == tag && line.message == message;
-    return n;
-  }
-  std::vector<Line> lines;
-
- private:
-  int m_savedLevel;
-};
-
 // Platform, store, loop and HTTP client in Engine() for the life of the fixture.
-class EngineFixture : public ::testing::Test {
+class EngineFixture : public support::EngineTest {
  protected:
+  EngineFixture() : EngineTest("services") {}
   void SetUp() override {
-    m_platform.SetPersistentDataPath(m_dir.path().string());
-    m_prefs = std::make_unique<Prefs>(m_dir.File("prefs.sqlite"));
-    m_saved = Engine();
-    Engine().platform = &m_platform;
-    Engine().prefs = m_prefs.get();
-    Engine().loop = &m_loop;
+    EngineTest::SetUp();
     Engine().http = &m_http;
   }
-  void TearDown() override { Engine() = m_saved; }
 
   // Runs frames and HTTP polls until `done` holds (at most about five seconds of real time).
   bool Drive(const std::function<bool()>& done) {
@@ -112,12 +50,7 @@ class EngineFixture : public ::testing::Test {
     }
   }
 
-  TempDir m_dir;
-  Platform m_platform;
-  std::unique_ptr<Prefs> m_prefs;
-  Loop m_loop{Loop::Time::Virtual};
   Http m_http;
-  EngineServices m_saved;
 };
 
 // A report endpoint on 127.0.0.1 that records each POST body and answers with the next status

@@ -30,7 +30,7 @@ class SocialBridgeTest : public stest::EngineFixture {
   }
   int LogCount(std::string_view tag, std::string_view message) const { return m_log.Count(tag, message); }
 
-  stest::LogLines m_log;
+  support::LogCapture m_log;
 };
 
 TEST_F(SocialBridgeTest, StartUpActivatesTheAppOrLogsTheFailure) {

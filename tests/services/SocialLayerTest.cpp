@@ -1,5 +1,7 @@
 // The local social layer: start-up, login and share outcomes by configuration, the dialog's
 // visibility reports, and results dropped when the layer is replaced.
+#include "support/EngineSupport.h"
+
 #include "engine/Engine.h"
 #include "engine/Loop.h"
 #include "services/SocialService.h"
@@ -19,10 +21,8 @@ using Social = SocialService;
 class SocialLayerTest : public ::testing::Test {
  protected:
   SocialLayerTest() {
-    saved_ = Engine();
     Engine().loop = &loop;
   }
-  ~SocialLayerTest() override { Engine() = saved_; }
 
   void Start(Social::Settings settings = {}) {
     social.SetSettings(settings);
@@ -36,7 +36,7 @@ class SocialLayerTest : public ::testing::Test {
   std::vector<bool> visibility;
 
  private:
-  EngineServices saved_;
+  support::EngineRestore restore_;  // last: Engine() comes back before the parts go
 };
 
 TEST_F(SocialLayerTest, StartsOnTheLoopAndCanBeToldToFail) {

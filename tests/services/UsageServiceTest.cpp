@@ -14,10 +14,10 @@ class UsageServiceTest : public ::testing::Test {
   UsageService::Config Config() {
     UsageService::Config config;
     config.key = "usage-key";
-    config.folder = m_dir.path().string();
+    config.folder = m_dir.Path().string();
     return config;
   }
-  stest::TempDir m_dir;
+  support::TempDir m_dir{"services"};
 };
 
 TEST_F(UsageServiceTest, EventsAreLinesWithTextParametersInOneSession) {

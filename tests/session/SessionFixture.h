@@ -4,12 +4,13 @@
 // the services bridge with analytics and the local ad network (ads close themselves after one
 // second), the popup factory, and the real "GameScene" on a scene manager. Levels come from a
 // small level package written here, in the package's own JSON form.
+#include "support/GameSupport.h"
+
 #include "audio/AudioController.h"
 #include "engine/AudioSink.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"
 #include "engine/KeyInput.h"
-#include "engine/Log.h"
 #include "engine/Loop.h"
 #include "engine/Platform.h"
 #include "engine/Prefs.h"
@@ -20,7 +21,6 @@
 #include "locale/LocalizationController.h"
 #include "quiz/LevelAssetJson.h"
 #include "services/BridgeController.h"
-#include "services/JsonLines.h"
 #include "session/AnswerNodeItem.h"
 #include "session/GameController.h"
 #include "session/GameScene.h"
@@ -31,47 +31,11 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace wp::sessiontest {
-
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "wp-session-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) ADD_FAILURE() << "mkdtemp failed";
-    m_path = pattern;
-  }
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(m_path, ec);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::filesystem::path& Path() const { return m_path; }
-  std::string File(const std::string& name) const { return (m_path / name).string(); }
-  void Write(const std::string& relative, const std::string& text) const {
-    std::filesystem::path file = m_path / relative;
-    std::filesystem::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary) << text;
-  }
-
- private:
-  std::filesystem::path m_path;
-};
-
-inline std::string ReadSource(const std::string& relative) {
-  std::ifstream in(std::string(WP_SOURCE_DIR) + "/" + relative, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // Records every clip played.
 class RecordingAudio : public AudioSink {
@@ -155,47 +119,25 @@ inline nlohmann::json FixturePackage(int levels) {
   return {{"CommonLevels", common}, {"LevelWords", words}};
 }
 
-class SessionTest : public ::testing::Test {
+class SessionTest : public support::GameTest {
  protected:
   static constexpr int kLevels = 6;
 
-  void SetUp() override {
-    m_saved = Engine();
-    m_platform.SetPersistentDataPath(m_dir.Path().string());
-    m_platform.SetShippedDataPath(m_dir.Path().string());
-    m_dir.Write("Resources/LocalizationConfig.json", ReadSource("content/texts/LocalizationConfig.json"));
-    m_dir.Write("Resources/GameDefaultAsset.json", ReadSource("content/config/GameDefaultAsset.json"));
+  SessionTest() : GameTest("session") {}
 
-    m_prefs = std::make_unique<Prefs>(m_dir.File("prefs.sqlite"));
-    Engine().platform = &m_platform;
-    Engine().prefs = m_prefs.get();
-    Engine().loop = &m_loop;
-    Engine().resources = &m_resources;
-    Engine().random = &m_random;
+  void SetUp() override {
+    GameTest::SetUp();
     Engine().audio = &m_audio;
     Engine().scenes = &m_scenes;
-    SetUiLayoutFolder(std::string(WP_SOURCE_DIR) + "/data/layouts");
-
-    m_localization = std::make_unique<LocalizationController>();
-    m_localization->Initialize();
-    m_localization->SwitchLanguage(LanguageType::English, true);
-    m_assets = std::make_unique<AssetController>();
     m_audioController = std::make_unique<AudioController>();
     InstallPackage(kLevels);
     m_popups = std::make_unique<PopupController>();
 
-    BridgeController::Instance().ResetForTesting();
     LocalAdNetwork::Settings ads;
     ads.loadDelay = 0.1;
     ads.adLength = 1.0;
     ads.autoClose = LocalAdNetwork::AutoClose::AfterReward;
-    BridgeController::Instance().AdNetwork().SetSettings(ads);
-    GlobalConfig config;
-    config.TaAppId = "ta-app";
-    config.MaxSdkKey = "sdk-key";
-    config.MaxRewardedUnitId = "rewarded-unit";
-    config.MaxInterstitialUnitId = "inter-unit";
-    BridgeController::Instance().Initialize(config);
+    support::StartServices(ads);
     RegisterGameScene(m_scenes);
     m_loop.Advance(0.3);  // the first ads load
   }
@@ -205,10 +147,7 @@ class SessionTest : public ::testing::Test {
     m_popups.reset();
     BridgeController::Instance().ResetForTesting();
     m_audioController.reset();
-    m_assets.reset();
-    m_localization.reset();
-    SetUiLayoutFolder("");
-    Engine() = m_saved;
+    GameTest::TearDown();
   }
 
   void InstallPackage(int levels) {
@@ -270,14 +209,6 @@ class SessionTest : public ::testing::Test {
   }
 
   // --- reading back
-  std::vector<nlohmann::json> Events(std::string_view name) const {
-    std::vector<nlohmann::json> found;
-    for (auto& record : jsonlines::ReadAll(m_dir.File(AnalyticsService::kLogFile))) {
-      if (record["type"] == "track" && record.value("event", "") == name) found.push_back(record["properties"]);
-    }
-    return found;
-  }
-  LocalAdNetwork& Ads() { return BridgeController::Instance().AdNetwork(); }
   // Rows of the board that show their answer.
   int UncoveredRows() {
     int n = 0;
@@ -285,24 +216,14 @@ class SessionTest : public ::testing::Test {
     return n;
   }
 
-  TempDir m_dir;
-  Platform m_platform;
-  Resources m_resources{m_platform};
-  std::unique_ptr<Prefs> m_prefs;
-  Loop m_loop{Loop::Time::Virtual};
   SceneManager m_scenes{m_loop};
-  Random m_random{7};
   RecordingAudio m_audio;
-  std::unique_ptr<LocalizationController> m_localization;
-  std::unique_ptr<AssetController> m_assets;
   std::unique_ptr<AudioController> m_audioController;
   std::unique_ptr<PopupController> m_popups;
 
   // How many times the sound effect was played.
   int Played(CustomAudioType type) const { return m_audio.Count(m_audioController->ClipFor(type)); }
 
- private:
-  EngineServices m_saved;
 };
 
 }  // namespace wp::sessiontest

@@ -99,7 +99,7 @@ TEST_F(CurrencyTest, FailedStoreWriteGainsNothing) {
   assets.SetMoneyCoin(100);
   Tally session(assets);
   PropCounter props;
-  ErrorLines errors;
+  support::LogCapture errors(log::kError);
   Engine().prefs = nullptr;
   assets.AddPropCountEvent(AssetType::MoneyCoin, 30, "Test");
   EXPECT_FALSE(assets.MinusPropCountEvent(AssetType::MoneyCoin, 0, "Test"));

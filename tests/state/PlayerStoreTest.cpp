@@ -111,13 +111,13 @@ TEST_F(PlayerStoreTest, NothingIsCachedBetweenReaders) {
 }
 
 TEST_F(PlayerStoreTest, WritesFailWithoutAStoreAndReadsGiveDefaults) {
-  ErrorLines errors;
+  support::LogCapture errors(log::kError);
   Engine().prefs = nullptr;
   EXPECT_FALSE(assets.SetGameGradeNumber(3));
   EXPECT_EQ(assets.GameGradeNumber(), 1);
   EXPECT_EQ(assets.MoneyCoin(), 1500);
   EXPECT_FALSE(assets.SetCurrentScores(2));
-  EXPECT_TRUE(errors.Contains("No store is open"));
+  EXPECT_TRUE(errors.Has("No store is open"));
 }
 
 // --- flags ----------------------------------------------------------------------------------
@@ -186,10 +186,10 @@ TEST_F(PlayerStoreTest, OldPlayerFromTheDayAfterTheFirstDay) {
 }
 
 TEST_F(PlayerStoreTest, AnUnparsableStoredDateReadsAsNeverWithAnError) {
-  ErrorLines errors;
+  support::LogCapture errors(log::kError);
   prefs->SetString("faith_firstDay", "09/03/2024");
   EXPECT_FALSE(assets.FirstDay().has_value());
-  EXPECT_TRUE(errors.Contains("cannot be parsed"));
+  EXPECT_TRUE(errors.Has("cannot be parsed"));
   EXPECT_FALSE(assets.IsOldPlayer()) << "read as never: today becomes the first day";
   EXPECT_EQ(prefs->GetString("faith_firstDay"), "2024-03-09 00:00:00");
 
@@ -212,7 +212,7 @@ TEST_F(PlayerStoreTest, DailyGiftIsOfferedOncePerDay) {
 // --- constants asset ------------------------------------------------------------------------
 
 TEST_F(PlayerStoreTest, MissingConstantsAssetFallsBackToDefaultsAndIsKept) {
-  ErrorLines errors;
+  support::LogCapture errors(log::kError);
   EXPECT_EQ(assets.VideoGetCoin(), 0) << "nothing loaded yet";
   EXPECT_EQ(assets.VideoGetGem(), 0);
   std::shared_ptr<const GameDefaultAsset> first = assets.GetGameDefaultAsset();
@@ -220,7 +220,7 @@ TEST_F(PlayerStoreTest, MissingConstantsAssetFallsBackToDefaultsAndIsKept) {
   EXPECT_EQ(first->LevelCostCoin, 200);
   EXPECT_EQ(first->HintTipGem, 0);
   EXPECT_TRUE(first->SignInAwardItems.empty());
-  EXPECT_TRUE(errors.Contains("GameDefaultAsset"));
+  EXPECT_TRUE(errors.Has("GameDefaultAsset"));
 
   folder.Write("Resources/GameDefaultAsset.json", R"({"LevelCostCoin": 300, "VideoGetCoin": 80})");
   EXPECT_EQ(assets.GetGameDefaultAsset(), first) << "the fallback is kept, not reloaded";

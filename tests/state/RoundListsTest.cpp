@@ -27,7 +27,7 @@ TEST_F(RoundListsTest, ScoredPositionsAreJoinedByCommasInScoringOrder) {
 }
 
 TEST_F(RoundListsTest, DamagedScoreEntriesAreSkipped) {
-  ErrorLines errors;
+  support::LogCapture errors(log::kError);
   const struct {
     const char* stored;
     int position;
@@ -40,7 +40,7 @@ TEST_F(RoundListsTest, DamagedScoreEntriesAreSkipped) {
     prefs->SetString("Englishcl_cur_score", c.stored);
     EXPECT_EQ(assets.CheckCurrentScore(c.position), c.found) << c.stored << " / " << c.position;
   }
-  EXPECT_TRUE(errors.Contains("not a position"));
+  EXPECT_TRUE(errors.Has("not a position"));
 }
 
 TEST_F(RoundListsTest, FoundSpellingsAreComparedUpperCased) {

@@ -2,6 +2,8 @@
 #include "state/Utils.h"
 
 #include "engine/Components.h"
+#include "support/EngineSupport.h"
+
 #include "engine/Engine.h"
 #include "engine/Layout.h"
 #include "engine/Loop.h"
@@ -15,17 +17,15 @@ namespace {
 class UtilsTest : public ::testing::Test {
  protected:
   UtilsTest() {
-    saved_ = Engine();
     Engine().loop = &loop;
     Engine().text = nullptr;  // the fixed-advance measurer: 0.55 × size per character
   }
-  ~UtilsTest() override { Engine() = saved_; }
 
   Loop loop;
   Node root{"Root"};
 
  private:
-  EngineServices saved_;
+  support::EngineRestore restore_;  // last: Engine() comes back before the parts go
 };
 
 std::vector<std::string> ChildNames(const Node& node) {

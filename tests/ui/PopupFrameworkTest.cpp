@@ -8,7 +8,6 @@
 namespace wp {
 namespace {
 
-using uitest::ErrorLines;
 using uitest::UiTest;
 
 // A popup class standing in for kinds whose popup this build does not have; N makes classes
@@ -167,7 +166,7 @@ TEST_F(PopupFrameworkTest, OnlyKindsMarkedFrontMoveAbove) {
 
 TEST_F(PopupFrameworkTest, KindsOutsideTheTableDoNothingAndMissingPopupsOnlyReport) {
   MakeGameScreen();
-  ErrorLines errors;
+  support::LogCapture errors(log::kError);
   for (int value : {4, 46, 999, -1}) PopupController::ShowGamePopupEvent(static_cast<PopupKind>(value));
   EXPECT_TRUE(Events("pop_show").empty());
   EXPECT_EQ(Layer().ChildCount(), 0u);
@@ -175,7 +174,7 @@ TEST_F(PopupFrameworkTest, KindsOutsideTheTableDoNothingAndMissingPopupsOnlyRepo
 
   PopupController::ShowGamePopupEvent(PopupKind::GameQuitPopup);
   EXPECT_EQ(Events("pop_show"), (std::vector<nlohmann::json>{{{"pop_type", "QuitGamePopup"}, {"pop_level", 1}}}));
-  EXPECT_EQ(errors.Count("QuitGamePopup"), 1);
+  EXPECT_EQ(errors.Containing("QuitGamePopup"), 1);
   EXPECT_EQ(Layer().ChildCount(), 0u);
 }
 
@@ -214,9 +213,9 @@ TEST_F(PopupFrameworkTest, PopShowCarriesTheRowsProperties) {
 TEST_F(PopupFrameworkTest, SceneNameAndPopupLayerFollowTheLiveScreens) {
   EXPECT_EQ(PopupController::SceneName(), "Quiz");
   EXPECT_EQ(PopupController::CurrentPopupModule(), nullptr);
-  ErrorLines errors;
+  support::LogCapture errors(log::kError);
   PopupController::ShowGamePopupEvent(PopupKind::GameSetPopup);
-  EXPECT_EQ(errors.Count("no screen"), 1);
+  EXPECT_EQ(errors.Containing("no screen"), 1);
 
   auto& game = MakeGameScreen();
   EXPECT_EQ(PopupController::SceneName(), "Game");
@@ -273,9 +272,9 @@ TEST_F(PopupFrameworkTest, TipsPopupRetriesAfterItsCloseAndTakesOneTap) {
   EXPECT_EQ(retries, 1);
   EXPECT_FALSE(popup->GetNode().Active());
 
-  ErrorLines errors;
+  support::LogCapture errors(log::kError);
   PopupController::ShowGamePopupEvent(PopupKind::GameTipsPopup, "net", nullptr, MakeArgs(5));
-  EXPECT_EQ(errors.Count("GameTipsPopup"), 2) << "the bad argument and the refused open";
+  EXPECT_EQ(errors.Containing("GameTipsPopup"), 2) << "the bad argument and the refused open";
   EXPECT_FALSE(popup->GetNode().Active());
 }
 
@@ -283,7 +282,7 @@ TEST_F(PopupFrameworkTest, TipsPopupRetriesAfterItsCloseAndTakesOneTap) {
 
 TEST_F(PopupFrameworkTest, FloatingTipShowsOnlyNonEmptyTexts) {
   auto& game = MakeGameScreen();
-  ErrorLines errors;
+  support::LogCapture errors(log::kError);
   const EventArgs empty;
   const EventArgs blank = MakeArgs("");
   const EventArgs number = MakeArgs(4);
