@@ -12,21 +12,6 @@
 namespace wp::quiztest {
 namespace {
 
-// Scores add up to 100; "shared" belongs to answers 2 and 5; "fig" is worth nothing.
-QuestionItem Fruit() {
-  QuestionItem q;
-  q.ID = 42;
-  q.Desc = "Name a fruit";
-  q.AnswerItems = {
-      {{"Apple", "kiwi"}, 30, 1},
-      {{"pear", "shared"}, 20, 2},
-      {{"fig"}, 0, 3},
-      {{"plum", "prune"}, 25, 4},
-      {{"grape", "shared"}, 25, 5},
-  };
-  return q;
-}
-
 class AnswerMatchingTest : public QuizTest {
  protected:
   AnswerMatchingTest() { InstallLevels({{Fruit(), Fruit(), Fruit()}}); }

@@ -33,13 +33,13 @@ TEST_F(WordListTest, LoadsTheListsOfEachLanguageUpperCased) {
   for (const auto& c : cases) {
     const std::string name(LanguageTypeName(c.language));
     for (int n = 3; n <= 10; ++n) {
-      WriteText(folder.Path() / "Resources/Words" / name / std::to_string(n),
+      support::WriteFile(folder.Path() / "Resources/Words" / name / std::to_string(n),
                 "ação" + std::to_string(n) + ",, núcleo ,\n");
     }
   }
   WordSuggester words;
   for (const auto& c : cases) {
-    LogLines log;
+    support::LogCapture log;
     words.LoadAllWords(c.language);
     std::vector<std::string> expected;
     for (int n = 3; n <= 10; ++n) {
@@ -60,7 +60,7 @@ TEST_F(WordListTest, LoadsTheListsOfEachLanguageUpperCased) {
 TEST_F(WordListTest, MissingListStaysEmptyWithAnErrorLine) {
   ShipWordLists("English", {3, 5, 6, 7});
   WordSuggester words;
-  LogLines log;
+  support::LogCapture log;
   words.LoadAllWords(LanguageType::English);
   EXPECT_TRUE(words.WordList(4).empty());
   EXPECT_EQ(words.WordList(5).size(), RealList("English", 5).size());
@@ -105,19 +105,6 @@ TEST(ChangeWordTest, FoldsAnAccentOnlyWhenThePlainLetterIsThere) {
 }
 
 // --- suggestions through AssetController, with real English lists -------------------------
-
-QuestionItem Fruit() {
-  QuestionItem q;
-  q.ID = 42;
-  q.AnswerItems = {
-      {{"Apple", "kiwi"}, 30, 1},
-      {{"pear", "shared"}, 20, 2},
-      {{"fig"}, 0, 3},
-      {{"plum", "prune"}, 25, 4},
-      {{"grape", "shared"}, 25, 5},
-  };
-  return q;
-}
 
 class SuggestionTest : public QuizTest {
  protected:
@@ -221,7 +208,7 @@ TEST(SuggestionRandomTest, EitherOfTwoFittingAnswersSeeded) {
 
 TEST_F(SuggestionTest, PortugueseTypedCedillaAndFolding) {
   WordSuggester words;
-  WriteText(folder.Path() / "Resources/Words/Portugal/4", "AÇOS,CAÇA,FACA");
+  support::WriteFile(folder.Path() / "Resources/Words/Portugal/4", "AÇOS,CAÇA,FACA");
   words.LoadAllWords(LanguageType::Portugal);
   SuggestionContext context;
   context.language = LanguageType::Portugal;
