@@ -3,7 +3,6 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Loop.h"
-#include "engine/Platform.h"
 
 #include <algorithm>
 #include <chrono>
@@ -33,13 +32,8 @@ bool AnalyticsService::Start(Config config) {
     log::Error(kTag, "Start refused: analytics needs an app id");
     return false;
   }
-  std::string folder = config.folder;
-  if (folder.empty() && Engine().platform) folder = Engine().platform->PersistentDataPath();
-  if (folder.empty()) {
-    log::Error(kTag, "Start refused: no persistent data folder to write {} to", kLogFile);
-    return false;
-  }
-  if (!m_file.Open((std::filesystem::path(folder) / kLogFile).string())) return false;
+  const std::string folder = jsonlines::OpenInDataFolder(m_file, config.folder, kLogFile, kTag);
+  if (folder.empty()) return false;
 
   m_folder = folder;
   m_config = std::move(config);

@@ -1,6 +1,8 @@
 #include "services/JsonLines.h"
 
+#include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/Platform.h"
 
 #include <fmt/format.h>
 
@@ -133,6 +135,16 @@ bool LineFile::Append(const std::string& line) {
 bool LineFile::Sync() {
   if (!m_file) return false;
   return std::fflush(m_file) == 0 && fsync(fileno(m_file)) == 0;
+}
+
+std::string OpenInDataFolder(LineFile& file, std::string folder, std::string_view name, std::string_view tag) {
+  if (folder.empty() && Engine().platform) folder = Engine().platform->PersistentDataPath();
+  if (folder.empty()) {
+    log::Error(tag, "Start refused: no persistent data folder to write {} to", name);
+    return {};
+  }
+  if (!file.Open((std::filesystem::path(folder) / name).string())) return {};
+  return folder;
 }
 
 }  // namespace wp::jsonlines

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace wp::jsonlines {
@@ -56,5 +57,10 @@ class LineFile {
   std::uint64_t m_size = 0;
   bool m_broken = false;  // a failed write may have left part of a line
 };
+
+// Opens `file` as <folder>/<name> for a reporting layer's Start; an empty `folder` means the
+// persistent data folder of Engine().platform. Gives the folder used, or an empty text when the
+// file did not open or there is no folder at all (then with an error line under `tag`).
+std::string OpenInDataFolder(LineFile& file, std::string folder, std::string_view name, std::string_view tag);
 
 }  // namespace wp::jsonlines

@@ -1,8 +1,5 @@
 #include "services/UsageService.h"
 
-#include "engine/Engine.h"
-#include "engine/Platform.h"
-
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -10,7 +7,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
-#include <filesystem>
 #include <mutex>
 
 namespace wp {
@@ -80,13 +76,7 @@ bool UsageService::Start(Config config) {
     log::Error(kTag, "Start refused: the usage layer needs its key");
     return false;
   }
-  std::string folder = config.folder;
-  if (folder.empty() && Engine().platform) folder = Engine().platform->PersistentDataPath();
-  if (folder.empty()) {
-    log::Error(kTag, "Start refused: no persistent data folder to write {} to", kLogFile);
-    return false;
-  }
-  if (!m_file.Open((std::filesystem::path(folder) / kLogFile).string())) return false;
+  if (jsonlines::OpenInDataFolder(m_file, config.folder, kLogFile, kTag).empty()) return false;
   m_config = std::move(config);
   m_session = jsonlines::RandomUuid();
   m_started = true;
