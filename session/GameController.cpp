@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <functional>
 
 namespace wp {
 namespace {
@@ -65,6 +66,27 @@ nlohmann::json TallyJson(const AwardItemList& list) {
 }
 
 void ShowNoVideoNotice() { PopupController::ShowGameTipsEvent("", true); }
+
+// A rewarded video whose end runs `reward`; the "no video" notice when none can play or it fails.
+void ShowVideoOrNotice(AssetController& assets, RewardVideoType type, std::function<void()> reward) {
+  if (!assets.ShowRewardVideoAds(type, std::move(reward), [] { ShowNoVideoNotice(); })) ShowNoVideoNotice();
+}
+
+// The verdict for an answer the player is given (by a hint or a video), as the typed `spelling`
+// would get it.
+ButtonInfo GivenAnswer(const QuestionItem& question, const AnswerItem& answer, const std::string& spelling) {
+  ButtonInfo info;
+  int32_t answerIdx = 0;
+  bool isRepeat = false;
+  info.Grade = question.CheckScore(spelling, answerIdx, isRepeat);
+  info.IsCorrcet = true;
+  info.IsRepeat = isRepeat;
+  info.RepeatIndex = answerIdx;
+  info.Msg = spelling;
+  info.AnswerIdx = answer.AnswerIdx;
+  info.QuestionId = question.ID;
+  return info;
+}
 
 }  // namespace
 
@@ -530,18 +552,12 @@ void GameController::OnClickHintToGetReward() {
   const int price = defaultInfo ? defaultInfo->HintTipGem : assets->GetGameDefaultAsset()->HintTipGem;
   if (assets->GemCoin() < price) {
     Observer<GameController> self(this);
-    const bool shown = assets->ShowRewardVideoAds(
-        RewardVideoType::AnswerVideo,
-        [self] {
-          if (GameController* game = self.Get()) {
-            game->NoteVideoWatched();
-            game->hasVideoPlayed = true;
-            ++game->PlayVideoNum;
-            game->RevealOneAnswer();
-          }
-        },
-        [] { ShowNoVideoNotice(); });
-    if (!shown) ShowNoVideoNotice();
+    ShowVideoOrNotice(*assets, RewardVideoType::AnswerVideo, [self] {
+      if (GameController* game = self.Get()) {
+        game->NoteVideoWatched();
+        game->RevealOneAnswer();
+      }
+    });
     return;
   }
   if (assets->MinusPropCountEvent(AssetType::MoneyGem, price, "PlayLevel")) RevealOneAnswer();
@@ -570,16 +586,7 @@ void GameController::RevealOneAnswer() {
         row->PlayAnimation();
       }
     }
-    ButtonInfo info;
-    int32_t answerIdx = 0;
-    bool isRepeat = false;
-    info.Grade = question->CheckScore(spelling, answerIdx, isRepeat);
-    info.IsRepeat = isRepeat;
-    info.RepeatIndex = answerIdx;
-    info.IsCorrcet = true;
-    info.Msg = spelling;
-    info.AnswerIdx = answer.AnswerIdx;
-    info.QuestionId = question->ID;
+    const ButtonInfo info = GivenAnswer(*question, answer, spelling);
     assets->SetCurrentAnswer(spelling);
     EmitAnswer(info);
     return;
@@ -591,24 +598,18 @@ void GameController::OnClickHintToNext() {
   AssetController* assets = Assets();
   if (!assets || !CurrentQuestion()) return;
   Observer<GameController> self(this);
-  const bool shown = assets->ShowRewardVideoAds(
-      RewardVideoType::HintRound,
-      [self] {
-        GameController* game = self.Get();
-        AssetController* a = AssetController::Instance();
-        if (!game || !a) return;
-        game->hasVideoPlayed = true;
-        game->NoteVideoWatched();
-        ++game->PlayVideoNum;
-        if (a->ErrorNum() == 2) {
-          game->StartInvincibleJMJCor(true);
-        } else {
-          game->SetMaskVisible();
-          game->OnRoundNext();
-        }
-      },
-      [] { ShowNoVideoNotice(); });
-  if (!shown) ShowNoVideoNotice();
+  ShowVideoOrNotice(*assets, RewardVideoType::HintRound, [self] {
+    GameController* game = self.Get();
+    AssetController* a = AssetController::Instance();
+    if (!game || !a) return;
+    game->NoteVideoWatched();
+    if (a->ErrorNum() == 2) {
+      game->StartInvincibleJMJCor(true);
+    } else {
+      game->SetMaskVisible();
+      game->OnRoundNext();
+    }
+  });
 }
 
 void GameController::OnClickVideoBtn(const AnswerItem& answer) {
@@ -616,36 +617,21 @@ void GameController::OnClickVideoBtn(const AnswerItem& answer) {
   if (!assets) return;
   Observer<GameController> self(this);
   const AnswerItem item = answer;
-  const bool shown = assets->ShowRewardVideoAds(
-      RewardVideoType::FreeCoin,
-      [self, item] {
-        GameController* game = self.Get();
-        AssetController* a = AssetController::Instance();
-        if (!game || !a || item.Words.empty()) return;
-        game->NoteVideoWatched();
-        game->hasVideoPlayed = true;
-        ++game->PlayVideoNum;
-        const QuestionItem* question = game->CurrentQuestion();
-        if (!question) return;
-        const std::string spelling = item.Words.front();
-        // Found meanwhile (typed, or by a hint): the video has nothing left to reveal.
-        const int position = item.AnswerIdx - 1;
-        if (position >= 0 && a->CheckCurrentScore(position)) return;
-        ButtonInfo info;
-        int32_t answerIdx = 0;
-        bool isRepeat = false;
-        info.Grade = question->CheckScore(spelling, answerIdx, isRepeat);
-        info.IsCorrcet = true;
-        info.IsRepeat = isRepeat;
-        info.RepeatIndex = answerIdx;
-        info.Msg = spelling;
-        info.AnswerIdx = item.AnswerIdx;
-        info.QuestionId = question->ID;
-        a->SetCurrentAnswer(ToUpper(spelling, a->CurrentLanguageType()));
-        game->EmitAnswer(info);
-      },
-      [] { ShowNoVideoNotice(); });
-  if (!shown) ShowNoVideoNotice();
+  ShowVideoOrNotice(*assets, RewardVideoType::FreeCoin, [self, item] {
+    GameController* game = self.Get();
+    AssetController* a = AssetController::Instance();
+    if (!game || !a || item.Words.empty()) return;
+    game->NoteVideoWatched();
+    const QuestionItem* question = game->CurrentQuestion();
+    if (!question) return;
+    const std::string spelling = item.Words.front();
+    // Found meanwhile (typed, or by a hint): the video has nothing left to reveal.
+    const int position = item.AnswerIdx - 1;
+    if (position >= 0 && a->CheckCurrentScore(position)) return;
+    const ButtonInfo info = GivenAnswer(*question, item, spelling);
+    a->SetCurrentAnswer(ToUpper(spelling, a->CurrentLanguageType()));
+    game->EmitAnswer(info);
+  });
 }
 
 // === round completion ==========================================================================

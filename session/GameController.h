@@ -155,7 +155,12 @@ class GameController : public SceneController, public SettlementHost, public Ses
   void RevealOneAnswer();
   void EmitAnswer(const ButtonInfo& info);
   void ContinueToNextRound(int token);
-  void NoteVideoWatched() { m_levelVideoWatched = true; }
+  // A rewarded video was watched to its end: it counts for the round and for the level.
+  void NoteVideoWatched() {
+    hasVideoPlayed = true;
+    ++PlayVideoNum;
+    m_levelVideoWatched = true;
+  }
   void HideAllLevelsCard();
 
   std::string m_input;
