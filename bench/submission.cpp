@@ -78,21 +78,10 @@ struct Round {
   }
 };
 
-void BM_SubmitFoundWord(benchmark::State& state) {
+// A word that finds an answer, with the round put back after each submission.
+void SubmitFoundWord(benchmark::State& state, bool lateInLevel) {
   Round round;
-  for (auto _ : state) {
-    auto info = wp::JudgeWord("mangoes");
-    if (!info || !info->IsCorrcet) state.SkipWithError("the word should have scored");
-    state.PauseTiming();
-    round.Reset();
-    state.ResumeTiming();
-  }
-}
-BENCHMARK(BM_SubmitFoundWord)->Unit(benchmark::kMicrosecond)->Repetitions(7)->ReportAggregatesOnly(true);
-
-void BM_SubmitFoundWordLateInLevel(benchmark::State& state) {
-  Round round;
-  round.lateInLevel = true;
+  round.lateInLevel = lateInLevel;
   round.Reset();
   for (auto _ : state) {
     auto info = wp::JudgeWord("mangoes");
@@ -102,6 +91,11 @@ void BM_SubmitFoundWordLateInLevel(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
+
+void BM_SubmitFoundWord(benchmark::State& state) { SubmitFoundWord(state, false); }
+BENCHMARK(BM_SubmitFoundWord)->Unit(benchmark::kMicrosecond)->Repetitions(7)->ReportAggregatesOnly(true);
+
+void BM_SubmitFoundWordLateInLevel(benchmark::State& state) { SubmitFoundWord(state, true); }
 BENCHMARK(BM_SubmitFoundWordLateInLevel)->Unit(benchmark::kMicrosecond)->Repetitions(7)->ReportAggregatesOnly(true);
 
 void BM_SubmitRepeatedWord(benchmark::State& state) {
