@@ -7,6 +7,18 @@
 
 namespace wp {
 
+ButtonInfo ScoreAgainst(const QuestionItem& question, const std::string& word) {
+  ButtonInfo info;
+  int32_t answerIdx = 0;
+  bool isRepeat = false;
+  info.Grade = question.CheckScore(word, answerIdx, isRepeat);
+  info.IsRepeat = isRepeat;
+  info.RepeatIndex = answerIdx;
+  info.Msg = word;
+  info.QuestionId = question.ID;
+  return info;
+}
+
 std::optional<ButtonInfo> JudgeWord(const std::string& word) {
   if (word.empty()) return std::nullopt;
   AssetController* assets = AssetController::Instance();
@@ -20,19 +32,12 @@ std::optional<ButtonInfo> JudgeWord(const std::string& word) {
   if (round < 0 || static_cast<std::size_t>(round) >= level->QuestionItems.size()) return std::nullopt;
   const QuestionItem& question = level->QuestionItems[static_cast<std::size_t>(round)];
 
-  ButtonInfo info;
-  int32_t answerIdx = 0;
-  bool isRepeat = false;
-  info.Grade = question.CheckScore(word, answerIdx, isRepeat);
-  info.IsRepeat = isRepeat;
-  info.RepeatIndex = answerIdx;
+  ButtonInfo info = ScoreAgainst(question, word);
   if (info.Grade != 0) {
     assets->SetCurrentAnswers(question.AllAppend(word));  // one store write for all spellings
     info.IsCorrcet = true;
-    info.AnswerIdx = answerIdx;
+    info.AnswerIdx = info.RepeatIndex;  // the row the word names
   }
-  info.Msg = word;
-  info.QuestionId = question.ID;
   return info;
 }
 

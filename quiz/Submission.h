@@ -1,6 +1,7 @@
 #pragma once
 // Judging a submitted word against the round in play, and what a verdict means to the round.
 #include "frame/ButtonInfo.h"
+#include "quiz/LevelAsset.h"
 
 #include <optional>
 #include <string>
@@ -8,6 +9,9 @@
 namespace wp {
 
 // --- judging
+// The word's score against the question alone: Grade, IsRepeat and RepeatIndex from CheckScore,
+// Msg and QuestionId. Nothing is marked found or stored; IsCorrcet and AnswerIdx stay unset.
+ButtonInfo ScoreAgainst(const QuestionItem& question, const std::string& word);
 // The verdict on a typed or suggested word, with the remembered lists updated (the answer marked
 // as scored, its spellings stored as found and recorded). Nothing at all happens, and nullopt
 // comes back, for an empty word, with no current level, or when Round is not a question of the

@@ -8,6 +8,7 @@
 #include "engine/Tween.h"
 #include "engine/Utf8.h"
 #include "frame/EventListener.h"
+#include "quiz/Submission.h"
 #include "quiz/TextCase.h"
 #include "services/BridgeController.h"
 #include "services/RewardVideoType.h"
@@ -75,16 +76,9 @@ void ShowVideoOrNotice(AssetController& assets, RewardVideoType type, std::funct
 // The verdict for an answer the player is given (by a hint or a video), as the typed `spelling`
 // would get it.
 ButtonInfo GivenAnswer(const QuestionItem& question, const AnswerItem& answer, const std::string& spelling) {
-  ButtonInfo info;
-  int32_t answerIdx = 0;
-  bool isRepeat = false;
-  info.Grade = question.CheckScore(spelling, answerIdx, isRepeat);
+  ButtonInfo info = ScoreAgainst(question, spelling);
   info.IsCorrcet = true;
-  info.IsRepeat = isRepeat;
-  info.RepeatIndex = answerIdx;
-  info.Msg = spelling;
   info.AnswerIdx = answer.AnswerIdx;
-  info.QuestionId = question.ID;
   return info;
 }
 
