@@ -4,11 +4,10 @@
 #include "engine/Loop.h"
 #include "engine/Node.h"
 #include "engine/Random.h"
+#include "services/EnvSettings.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <string>
 
 namespace wp {
@@ -32,19 +31,6 @@ const Color kInk{0x1F, 0x23, 0x40, 0xFF};
 const Color kGold{0xFF, 0xD5, 0x4F, 0xFF};
 const Color kSecondary{0x30, 0x49, 0xD1, 0xFF};
 const Color kWhite{0xFF, 0xFF, 0xFF, 0xFF};
-
-std::optional<double> ParseNumber(std::string_view text) {
-  double value = 0;
-  const char* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, value);
-  if (ec != std::errc() || ptr != end || !std::isfinite(value)) return std::nullopt;
-  return value;
-}
-
-const char* Env(const char* name) {
-  const char* value = std::getenv(name);
-  return (value && *value) ? value : nullptr;
-}
 
 Vec2 LayerSize(const Node& parent) {
   Vec2 size = parent.Size();
@@ -76,49 +62,24 @@ std::string Seconds(double seconds) { return std::to_string(static_cast<int>(std
 // ============================================================================ settings
 
 LocalAdNetwork::Settings LocalAdNetwork::SettingsFromEnvironment(Settings base) {
-  if (const char* fill = Env("WORDPOLL_ADS_FILL")) {
+  if (const char* fill = envsettings::Text("WORDPOLL_ADS_FILL")) {
     std::string_view text = fill;
     if (text == "always") {
       base.fillRate = 1;
     } else if (text == "never") {
       base.fillRate = 0;
-    } else if (auto rate = ParseNumber(text); rate && *rate >= 0 && *rate <= 1) {
+    } else if (auto rate = envsettings::ParseNumber(text); rate && *rate >= 0 && *rate <= 1) {
       base.fillRate = *rate;
     } else {
       log::Warn(kTag, "WORDPOLL_ADS_FILL=\"{}\" is not always, never or a rate from 0.0 to 1.0; ignored", text);
     }
   }
-  if (const char* fail = Env("WORDPOLL_ADS_DISPLAY_FAIL")) {
-    std::string_view text = fail;
-    if (text == "1" || text == "0") {
-      base.displayFails = text == "1";
-    } else {
-      log::Warn(kTag, "WORDPOLL_ADS_DISPLAY_FAIL=\"{}\" is not 1 or 0; ignored", text);
-    }
-  }
-  auto seconds = [](const char* name, double& field) {
-    if (const char* value = Env(name)) {
-      if (auto parsed = ParseNumber(value); parsed && *parsed >= 0 && *parsed <= 3600) {
-        field = *parsed;
-      } else {
-        log::Warn(kTag, "{}=\"{}\" is not a number of seconds from 0 to 3600; ignored", name, value);
-      }
-    }
-  };
-  seconds("WORDPOLL_ADS_LOAD_DELAY", base.loadDelay);
-  seconds("WORDPOLL_ADS_LENGTH", base.adLength);
-  if (const char* close = Env("WORDPOLL_ADS_AUTOCLOSE")) {
-    std::string_view text = close;
-    if (text == "reward") {
-      base.autoClose = AutoClose::AfterReward;
-    } else if (text == "early") {
-      base.autoClose = AutoClose::Early;
-    } else if (text == "off") {
-      base.autoClose = AutoClose::Off;
-    } else {
-      log::Warn(kTag, "WORDPOLL_ADS_AUTOCLOSE=\"{}\" is not reward, early or off; ignored", text);
-    }
-  }
+  envsettings::Choice(kTag, "WORDPOLL_ADS_DISPLAY_FAIL", {{"1", true}, {"0", false}}, "1 or 0", base.displayFails);
+  envsettings::Seconds(kTag, "WORDPOLL_ADS_LOAD_DELAY", 3600, base.loadDelay);
+  envsettings::Seconds(kTag, "WORDPOLL_ADS_LENGTH", 3600, base.adLength);
+  envsettings::Choice(kTag, "WORDPOLL_ADS_AUTOCLOSE",
+                      {{"reward", AutoClose::AfterReward}, {"early", AutoClose::Early}, {"off", AutoClose::Off}},
+                      "reward, early or off", base.autoClose);
   return base;
 }
 

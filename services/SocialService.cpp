@@ -4,21 +4,13 @@
 #include "engine/Loop.h"
 #include "engine/Owner.h"
 #include "engine/Platform.h"
+#include "services/EnvSettings.h"
 #include "services/JsonLines.h"
-
-#include <charconv>
-#include <cmath>
-#include <cstdlib>
 
 namespace wp {
 
 namespace {
 constexpr std::string_view kTag = "SocialService";
-
-const char* Env(const char* name) {
-  const char* value = std::getenv(name);
-  return (value && *value) ? value : nullptr;
-}
 
 std::string TestToken() { return "local-" + jsonlines::RandomUuid(); }
 }  // namespace
@@ -28,51 +20,17 @@ std::string TestToken() { return "local-" + jsonlines::RandomUuid(); }
 SocialService::Settings SocialService::SettingsFromEnvironment() { return SettingsFromEnvironment(Settings()); }
 
 SocialService::Settings SocialService::SettingsFromEnvironment(Settings base) {
-  if (const char* init = Env("WORDPOLL_SOCIAL_INIT")) {
-    std::string_view text = init;
-    if (text == "ok" || text == "fail") {
-      base.initFails = text == "fail";
-    } else {
-      log::Warn(kTag, "WORDPOLL_SOCIAL_INIT=\"{}\" is not ok or fail; ignored", text);
-    }
-  }
-  if (const char* login = Env("WORDPOLL_SOCIAL_LOGIN")) {
-    std::string_view text = login;
-    if (text == "success") {
-      base.login = LoginOutcome::Success;
-    } else if (text == "fail") {
-      base.login = LoginOutcome::Failure;
-    } else if (text == "cancel") {
-      base.login = LoginOutcome::Cancel;
-    } else if (text == "none") {
-      base.login = LoginOutcome::NoResult;
-    } else {
-      log::Warn(kTag, "WORDPOLL_SOCIAL_LOGIN=\"{}\" is not success, fail, cancel or none; ignored", text);
-    }
-  }
-  if (const char* share = Env("WORDPOLL_SOCIAL_SHARE")) {
-    std::string_view text = share;
-    if (text == "ok") {
-      base.share = ShareOutcome::Posted;
-    } else if (text == "cancel") {
-      base.share = ShareOutcome::Cancelled;
-    } else if (text == "error") {
-      base.share = ShareOutcome::Error;
-    } else {
-      log::Warn(kTag, "WORDPOLL_SOCIAL_SHARE=\"{}\" is not ok, cancel or error; ignored", text);
-    }
-  }
-  if (const char* delay = Env("WORDPOLL_SOCIAL_DELAY")) {
-    std::string_view text = delay;
-    double value = 0;
-    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec == std::errc() && ptr == text.data() + text.size() && std::isfinite(value) && value >= 0 &&
-        value <= 600) {
-      base.dialogSeconds = value;
-    } else {
-      log::Warn(kTag, "WORDPOLL_SOCIAL_DELAY=\"{}\" is not a number of seconds from 0 to 600; ignored", text);
-    }
-  }
+  envsettings::Choice(kTag, "WORDPOLL_SOCIAL_INIT", {{"ok", false}, {"fail", true}}, "ok or fail", base.initFails);
+  envsettings::Choice(kTag, "WORDPOLL_SOCIAL_LOGIN",
+                      {{"success", LoginOutcome::Success},
+                       {"fail", LoginOutcome::Failure},
+                       {"cancel", LoginOutcome::Cancel},
+                       {"none", LoginOutcome::NoResult}},
+                      "success, fail, cancel or none", base.login);
+  envsettings::Choice(kTag, "WORDPOLL_SOCIAL_SHARE",
+                      {{"ok", ShareOutcome::Posted}, {"cancel", ShareOutcome::Cancelled}, {"error", ShareOutcome::Error}},
+                      "ok, cancel or error", base.share);
+  envsettings::Seconds(kTag, "WORDPOLL_SOCIAL_DELAY", 600, base.dialogSeconds);
   return base;
 }
 
