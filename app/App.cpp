@@ -15,6 +15,7 @@
 #include "engine/Random.h"
 #include "engine/Resources.h"
 #include "engine/SceneManager.h"
+#include "services/AdsTestScene.h"
 
 #include <SDL.h>
 
@@ -246,6 +247,7 @@ int Main(int argc, char** argv) {
       services = {};
       return Fail(2, error);
     }
+    RegisterAdsTestScene(scenes);  // every ad path by hand: --scene AdsTestScene
     // The game's flow: the persistent controllers now, then the boot scene unless another is asked for.
     Startup startup(scenes, {&scenes.PersistentRoot()});
     // Checked before anything starts, so a wrong name is the only line printed.
