@@ -182,6 +182,10 @@ std::string AssetController::GetKeyWithCountryType(std::string_view key) const {
   return ScopedKey(StoreKey{key, KeyForm::Language}, CurrentLanguageType());
 }
 
+std::optional<std::string> AssetController::GetLanguageSpriteForType(int ImageType) const {
+  return LocalizationController::Instance()->GetSpriteByIdx(static_cast<int>(LanguageSpriteSlot(ImageType)));
+}
+
 // ============================================================================ progress
 
 int AssetController::GameGradeNumber() const { return ReadInt(StoreKeys::GameGradeNumber, 1); }

@@ -68,6 +68,9 @@ class AssetController : public Owned {
   std::string GetKeyWithCountryType(std::string_view key) const;
   // The key actually used for a table key under the current language.
   std::string KeyOf(const StoreKey& key) const { return ScopedKey(key, CurrentLanguageType()); }
+  // The current language's picture for a slot: ImageType when it lies in 1..20, GameLogo
+  // otherwise; nothing when the language has no picture there.
+  std::optional<std::string> GetLanguageSpriteForType(int ImageType) const;
 
   // --- clock
   DateTime Today() const { return Clock::Today(); }

@@ -83,6 +83,17 @@ TEST_F(PlayerStoreTest, KeyPrefixFollowsTheCurrentLanguage) {
   }
 }
 
+TEST_F(PlayerStoreTest, PictureSlotsOutsideOneToTwentyShowTheLogo) {
+  LocalizationController shipped;  // the shipped list carries picture names
+  shipped.SwitchLanguage(LanguageType::Spain, true);
+  const struct {
+    int type;
+    const char* sprite;
+  } cases[] = {{0, "logo_es"},  {1, "faith_es"},  {19, "round_logo_es"}, {20, "points_es"},
+               {21, "logo_es"}, {-1, "logo_es"}, {1000, "logo_es"}};
+  for (const auto& c : cases) EXPECT_EQ(assets.GetLanguageSpriteForType(c.type), c.sprite) << c.type;
+}
+
 TEST_F(PlayerStoreTest, ALanguagePlayedForTheFirstTimeStartsFromTheDefaults) {
   assets.SetMoneyCoin(20);
   assets.SetGemCoin(3);
