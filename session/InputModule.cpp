@@ -153,11 +153,13 @@ void InputModule::HidePreviewLetter() {
 }
 
 void InputModule::ButtonDeleteClickEvent() {
+  if (!GameController::Instance) return;  // no game screen: the tap does nothing, not even its sound
   PlayUiSound(CustomAudioType::InputDelete);
   EmitInput("Del");
 }
 
 void InputModule::ButtonSpaceClickEvent() {
+  if (!GameController::Instance) return;
   PlayUiSound(CustomAudioType::InputDelete);
   EmitInput(" ");
 }

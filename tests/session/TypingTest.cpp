@@ -231,6 +231,7 @@ TEST_F(TypingTest, KeysEmitNothingWithoutAGameScreen) {
   keyboard.ButtonSpaceClickEvent();
   EXPECT_FALSE(KeyInput::Dispatch("a"));
   EXPECT_EQ(bus.Count(kInput), 0);
+  EXPECT_EQ(Played(CustomAudioType::InputDelete), 0) << "a tap that emits nothing makes no sound either";
 }
 
 TEST_F(TypingTest, CursorBlinksAndFollowsTheWord) {
