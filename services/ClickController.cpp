@@ -81,7 +81,7 @@ void ClickController::Tick() {
     return;
   }
   TimeIsOver = true;
-  log::Write(log::kDebug, "-----------NoOperations-----");
+  log::Write(log::kInfo, "-----------NoOperations-----");
   NoOperations();
 }
 

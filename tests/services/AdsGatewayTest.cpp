@@ -413,6 +413,15 @@ TEST_F(AdsGatewayTest, LevelIdleTimerShowsTwoInterstitialsAtMostAndPausesDuringT
   EXPECT_TRUE(click->TimeIsOver);
   EXPECT_EQ(click->GameShowInterstitialCount, 2);
   EXPECT_EQ(LogCount("---------Show-Interstitial--------LevelNoOperations"), 2);
+  // Both lines are information, so they survive a release run's minimum level.
+  for (const char* message : {"-----------NoOperations-----", "---------Show-Interstitial--------LevelNoOperations"}) {
+    SCOPED_TRACE(message);
+    const auto line = std::find_if(m_log.lines.begin(), m_log.lines.end(),
+                                   [&](const auto& l) { return l.message == message; });
+    ASSERT_NE(line, m_log.lines.end());
+    EXPECT_EQ(line->level, log::kInfo);
+    EXPECT_EQ(line->tag, "module_normal");
+  }
 
   // The next level starts the count over.
   click->GameClearTotalTime();
