@@ -81,7 +81,7 @@ class Renderer {
   void DrawText(Node& node, const Text& text, const Affine& screen, float opacity, const InputField* field);
   void DrawSprite(std::string_view name, LocalRect rect, const Affine& screen, Color tint, float opacity);
   // A textured (or, with no texture, solid) quad over a local rect.
-  // `core` is an opaque part of the texture that may be copied without blending.
+  // `core` is an opaque region of the texture that may be copied without blending.
   void Quad(SDL_Texture* texture, LocalRect rect, Uv uv, const Affine& screen, Color color, SDL_Rect core = {0, 0, 0, 0});
   void RadialQuad(SDL_Texture* texture, LocalRect rect, float amount, const Affine& screen, Color color);
   bool Visible(const Vec2 (&corners)[4]);

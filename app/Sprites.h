@@ -48,7 +48,7 @@ class SpriteRegistry {
 // Every sprite of the game.
 const SpriteRegistry& GameSprites();
 
-// Parts of the game's set, each in its own file.
+// The game's sprite set, split by theme, each in its own file.
 void AddUiSprites(SpriteRegistry& r);      // stage, panels, buttons, keys, tiles, fields, icons
 void AddArtSprites(SpriteRegistry& r);     // coin, gem, star, strike, gift, trophies, badges
 void AddAvatarSprites(SpriteRegistry& r);  // avatar_0 .. avatar_11
@@ -62,7 +62,7 @@ class SpriteCache {
     // Where the texture goes relative to the node's rect, in the rect's logical units.
     Margin margin;
     bool placeholder = false;
-    SDL_Rect core{0, 0, 0, 0};  // a fully opaque part of the texture (pixels), or empty
+    SDL_Rect core{0, 0, 0, 0};  // a fully opaque region of the texture (pixels), or empty
   };
 
   SpriteCache(SDL_Renderer* renderer, const SpriteRegistry& registry, Fonts* fonts);

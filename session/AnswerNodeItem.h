@@ -34,7 +34,7 @@ class AnswerNodeItem : public Behaviour {
   void ShowEffect(std::function<void()> action);
   // The flip of the uncovered face.
   void PlayAnimation();
-  // Parts of the row the flip animates; the round completion routine paces itself by it.
+  // How many pieces of the row the flip animates; the round completion routine paces itself by it.
   int AnimationCount() const { return static_cast<int>(_Ani.size()); }
 
   // --- state
