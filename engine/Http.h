@@ -17,7 +17,7 @@ namespace wp {
 using HttpHeaders = std::vector<std::pair<std::string, std::string>>;
 
 struct HttpResponse {
-  // True only for a complete transfer with a 2xx status.
+  // True only for a complete transfer with a 2xx status (for PostForStatus, a 2xx status).
   bool ok = false;
   // The final status after redirects; 0 when no response arrived.
   long status = 0;
