@@ -111,7 +111,7 @@ void Startup::Shutdown() {
   if (!m_launched || m_shutDown) return;
   m_shutDown = true;
   if (m_assets) m_assets->OnDisable();
-  BridgeController::Instance().FlushTA();
+  BridgeController::Instance().FlushTABeforeExit();
   if (Prefs* prefs = Engine().prefs; prefs && !prefs->Save()) {
     log::Error(kTag, "The player store could not be saved to disk at shutdown.");
   }

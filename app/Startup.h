@@ -47,7 +47,8 @@ class Startup {
   void Launch();
   // Called by the front end when the window gains or loses focus.
   void OnFocusChanged(bool hasFocus);
-  // Closing the window: the shutdown user properties, then the store saved to disk. Once.
+  // Closing the window: the shutdown user properties, the last analytics posts (a wait of at most
+  // two seconds, while the HTTP client still exists), then the store saved to disk. Once.
   void Shutdown();
 
   // --- state of the flow

@@ -73,11 +73,20 @@ struct Http::Transfer {
   HttpResponse response;
   std::size_t max_body = 0;
   bool body_too_large = false;
+  std::size_t keep_body = 0;  // PostForStatus: stop after this much
+  bool body_cut = false;
   char error_buffer[CURL_ERROR_SIZE] = {};
 
   static size_t OnBody(char* data, size_t size, size_t count, void* user) {
     auto* t = static_cast<Transfer*>(user);
     const size_t n = size * count;
+    if (t->keep_body > 0) {
+      const size_t room = t->keep_body - std::min(t->keep_body, t->response.body.size());
+      t->response.body.append(data, std::min(n, room));
+      if (n < room) return n;
+      t->body_cut = true;
+      return 0;  // enough: stops the transfer, the status decides
+    }
     if (t->response.body.size() + n > t->max_body) {
       t->body_too_large = true;
       return 0;  // aborts the transfer
@@ -158,6 +167,15 @@ HttpRequest Http::Post(std::string_view url, std::string body, std::string_view 
   return Start(url, all, std::move(callback), &body);
 }
 
+HttpRequest Http::PostForStatus(std::string_view url, std::string body, std::string_view content_type,
+                                std::size_t keep_answer_bytes, Callback callback) {
+  const HttpRequest request = Post(url, std::move(body), content_type, std::move(callback));
+  // The body callback first runs inside a later Poll, so the limit is in place in time.
+  if (auto it = active_.find(request.id()); it != active_.end())
+    it->second->keep_body = std::max<std::size_t>(keep_answer_bytes, 1);
+  return request;
+}
+
 HttpRequest Http::Start(std::string_view url, const HttpHeaders& headers, Callback callback,
                         const std::string* post_body) {
   const std::uint64_t id = next_id_++;
@@ -188,7 +206,7 @@ HttpRequest Http::Start(std::string_view url, const HttpHeaders& headers, Callba
   curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, options_.connect_timeout_ms);
   curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, options_.timeout_ms);
-  curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, post_body ? 0L : 1L);
   curl_easy_setopt(e, CURLOPT_MAXREDIRS, options_.max_redirects);
   // Only the web: no file://, no other schemes, also not through a redirect.
   curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
@@ -252,6 +270,7 @@ void Http::Finish(Transfer& t, int curl_code) {
   char* effective = nullptr;
   if (curl_easy_getinfo(t.easy, CURLINFO_EFFECTIVE_URL, &effective) == CURLE_OK && effective) r.url = effective;
 
+  if (curl_code == CURLE_WRITE_ERROR && t.body_cut) curl_code = CURLE_OK;  // stopped on purpose
   if (curl_code != CURLE_OK) {
     r.ok = false;
     r.body.clear();  // a partial body must never pass for the real thing
@@ -264,6 +283,7 @@ void Http::Finish(Transfer& t, int curl_code) {
   } else if (status < 200 || status >= 300) {
     r.ok = false;
     r.error = "HTTP status " + std::to_string(status);
+    if (status >= 300 && status < 400) r.error += " (a redirect, not followed)";
   } else {
     r.ok = true;
   }

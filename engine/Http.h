@@ -17,13 +17,14 @@ namespace wp {
 using HttpHeaders = std::vector<std::pair<std::string, std::string>>;
 
 struct HttpResponse {
-  // True only for a complete transfer with a 2xx status.
+  // True only for a complete transfer with a 2xx status (for PostForStatus, a 2xx status).
   bool ok = false;
   // The final status after redirects; 0 when no response arrived.
   long status = 0;
   // Headers of the final response, in arrival order.
   HttpHeaders headers;
-  // The body; empty when the transfer itself failed (refused, timed out, cut off).
+  // The body; empty when the transfer itself failed (refused, timed out, cut off). For
+  // PostForStatus, at most the first bytes it keeps.
   std::string body;
   // What went wrong, for the log; empty when ok.
   std::string error;
@@ -71,10 +72,17 @@ class Http {
   // the request is cancelled first. A request that cannot start fails through its callback.
   HttpRequest Get(std::string_view url, Callback callback);
   HttpRequest Get(std::string_view url, const HttpHeaders& headers, Callback callback);
-  // Sends `body` as a POST with the given Content-Type; otherwise as Get.
+  // Sends `body` as a POST with the given Content-Type; otherwise as Get, except that a POST never
+  // follows a redirect: a 3xx answer is a failure (following one would send a GET without the
+  // body, or the body to whatever host the answer names).
   HttpRequest Post(std::string_view url, std::string body, std::string_view content_type, Callback callback);
   HttpRequest Post(std::string_view url, std::string body, std::string_view content_type,
                    const HttpHeaders& headers, Callback callback);
+  // A POST whose answer counts only by its status (reports): the first `keep_answer_bytes` of the
+  // body are kept and the transfer stops there, so a large answer costs nothing; ok is then
+  // decided by the status alone.
+  HttpRequest PostForStatus(std::string_view url, std::string body, std::string_view content_type,
+                            std::size_t keep_answer_bytes, Callback callback);
   // Stops a request; its callback will not run. False when it already finished or was unknown.
   bool Cancel(HttpRequest request);
   bool IsPending(HttpRequest request) const;

@@ -10,6 +10,7 @@
 #include <exception>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 namespace wp {
 
@@ -41,7 +42,10 @@ bool AnalyticsService::Start(Config config) {
   m_distinctId = m_config.deviceId.empty() ? jsonlines::RandomUuid() : m_config.deviceId;
   m_started = true;
 
-  m_cursor = ReadCursor();
+  // Left by a crash in the middle of a rotation or a cursor write; never the current state.
+  std::error_code ec;
+  for (const std::string& part : {LogPath() + ".part", CursorPath() + ".part"}) std::filesystem::remove(part, ec);
+  m_cursor = LoadCursor();
   m_unsent = CountLinesFrom(m_cursor);
   m_nextAttempt = Now();
   if (!m_config.reportUrl.empty()) {
@@ -157,11 +161,8 @@ bool AnalyticsService::WriteUserOperation(std::string_view type, const nlohmann:
   return Write(type, {}, dict);
 }
 
-bool AnalyticsService::Write(std::string_view type, std::string_view eventName, nlohmann::json properties) {
-  if (!m_trackingEnabled) {
-    log::Debug(kTag, "Tracking is off; {} {} dropped", type, eventName);
-    return false;
-  }
+nlohmann::json AnalyticsService::MakeRecord(std::string_view type, std::string_view eventName,
+                                            nlohmann::json properties) const {
   const auto time = jsonlines::NowText(m_config.timeZone == TimeZone::Utc);
   nlohmann::json record = nlohmann::json::object();
   record["type"] = type;
@@ -173,12 +174,20 @@ bool AnalyticsService::Write(std::string_view type, std::string_view eventName, 
   record["app_id"] = m_config.appId;
   record["uuid"] = jsonlines::RandomUuid();
   record["properties"] = std::move(properties);
+  return record;
+}
 
+bool AnalyticsService::Write(std::string_view type, std::string_view eventName, nlohmann::json properties) {
+  if (!m_trackingEnabled) {
+    log::Debug(kTag, "Tracking is off; {} {} dropped", type, eventName);
+    return false;
+  }
   RotateIfDue();
-  const std::string line = jsonlines::DumpJson(record);
+  const std::string line = jsonlines::DumpJson(MakeRecord(type, eventName, std::move(properties)));
   if (!m_file.Append(line)) return false;
   ++m_unsent;
   if (m_config.debug) log::Debug(kTag, "{}", line);
+  DropOldestIfOver();
   return true;
 }
 
@@ -188,6 +197,28 @@ void AnalyticsService::Flush() {
   if (!m_started) return;
   m_file.Sync();
   if (!m_config.reportUrl.empty() && !m_posting && m_unsent > 0) PostNextBatch();
+}
+
+void AnalyticsService::FlushBeforeExit() {
+  if (!m_started) return;
+  Flush();
+  Http* http = Engine().http;
+  if (!http || !m_posting) return;
+  using Clock = std::chrono::steady_clock;
+  const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                           std::chrono::duration<double>(std::max(0.0, m_config.exitWait)));
+  while (m_posting && Clock::now() < deadline) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    http->Poll(static_cast<int>(std::clamp<long long>(left, 1, 50)));
+    // A backlog goes on batch after batch while there is time; a failure ends the wait.
+    if (!m_posting && m_failures == 0 && m_unsent > 0) PostNextBatch();
+  }
+  if (m_posting) {
+    http->Cancel(m_request);
+    m_posting = false;
+    log::Warn(kTag, "No answer to the last post within {} s; its events are sent at the next start",
+              m_config.exitWait);
+  }
 }
 
 void AnalyticsService::Pump() {
@@ -210,6 +241,11 @@ void AnalyticsService::PostNextBatch() {
   std::ifstream in(LogPath(), std::ios::binary);
   in.seekg(static_cast<std::streamoff>(m_cursor));
   std::string body = "[";
+  if (m_dropped > 0) {
+    // Stands first, so the server hears of the gap before the events that follow it.
+    body += jsonlines::DumpJson(MakeRecord("track", kDroppedEvent, {{"dropped_count", m_dropped}}));
+    body += ',';
+  }
   std::size_t events = 0, lines = 0, skipped = 0;
   std::uint64_t end = m_cursor;
   std::string line;
@@ -242,18 +278,23 @@ void AnalyticsService::PostNextBatch() {
   m_posting = true;
   m_batchEnd = end;
   m_batchLines = lines;
+  m_batchDropped = m_dropped;
   OwnerRef self = Ref();
-  http->Post(m_config.reportUrl, body, "application/json", [this, self](HttpResponse response) {
-    if (self.Alive()) OnPosted(response);
-  });
+  // The answer's body is not needed: only its first bytes are read, and its status decides.
+  m_request = http->PostForStatus(m_config.reportUrl, body, "application/json", kAnswerBytes,
+                                  [this, self](HttpResponse response) {
+                                    if (self.Alive()) OnPosted(response);
+                                  });
 }
 
 void AnalyticsService::OnPosted(const HttpResponse& response) {
   m_posting = false;
   if (!response.ok) {
     RetryLater(response.error.empty() ? "HTTP status " + std::to_string(response.status) : response.error);
+    DropOldestIfOver();
     return;
   }
+  m_dropped -= std::min(m_dropped, m_batchDropped);
   WriteCursor(m_batchEnd);
   m_unsent -= std::min(m_unsent, m_batchLines);
   m_failures = 0;
@@ -270,7 +311,9 @@ void AnalyticsService::RetryLater(const std::string& why) {
   log::Warn(kTag, "Posting {} event(s) failed ({}); next try in {} s", m_unsent, why, delay);
 }
 
-std::uint64_t AnalyticsService::ReadCursor() const {
+// The cursor file: the offset on the first line, then "file <identity of the log>" and
+// "dropped <lines dropped, not yet reported>".
+std::uint64_t AnalyticsService::LoadCursor() {
   std::ifstream in(CursorPath(), std::ios::binary);
   if (!in) return 0;
   std::string text;
@@ -281,37 +324,37 @@ std::uint64_t AnalyticsService::ReadCursor() const {
     if (c < '0' || c > '9') ok = false;
     if (ok) offset = offset * 10 + static_cast<std::uint64_t>(c - '0');
   }
+  std::optional<std::uint64_t> logIdentity;
+  std::string key;
+  std::uint64_t value = 0;
+  while (in >> key >> value) {
+    if (key == "file") logIdentity = value;
+    if (key == "dropped") m_dropped = value;
+  }
+  const char* problem = nullptr;
   if (!ok) {
-    log::Warn(kTag, "{} is damaged; every event in {} counts as unsent", CursorPath(), LogPath());
-    return 0;
+    problem = "is damaged";
+  } else if (logIdentity && *logIdentity != m_file.Identity()) {
+    problem = "belongs to an earlier log";
+  } else if (offset > m_file.Size()) {
+    problem = "points past the end of the log";
   }
-  if (offset > m_file.Size()) {
-    log::Warn(kTag, "{} points past the end of {} (a new file); every event in it counts as unsent", CursorPath(),
-              LogPath());
-    return 0;
-  }
-  return offset;
+  if (!problem) return offset;
+  // Reset on disk at once: left there, it would skip events once the log grows past it.
+  log::Warn(kTag, "{} {}; every event in {} counts as unsent", CursorPath(), problem, LogPath());
+  WriteCursor(0);
+  return 0;
 }
 
 bool AnalyticsService::WriteCursor(std::uint64_t offset) {
   m_cursor = offset;
-  // Written aside and renamed, so the cursor file is always whole.
-  const std::string path = CursorPath();
-  const std::string part = path + ".part";
-  {
-    std::ofstream out(part, std::ios::binary | std::ios::trunc);
-    out << offset << '\n';
-    out.flush();
-    if (!out) {
-      log::Error(kTag, "Could not write {}; accepted events may be sent again after a restart", part);
-      return false;
-    }
-  }
-  std::error_code ec;
-  std::filesystem::rename(part, path, ec);
-  if (ec) {
-    log::Error(kTag, "Could not replace {}: {}; accepted events may be sent again after a restart", path,
-               ec.message());
+  // The lines the cursor passes reach the disk before it does.
+  m_file.Sync();
+  const std::string text = std::to_string(offset) + "\nfile " + std::to_string(m_file.Identity()) + "\ndropped " +
+                           std::to_string(m_dropped) + "\n";
+  std::string error;
+  if (!jsonlines::ReplaceFileDurably(CursorPath(), text, &error)) {
+    log::Error(kTag, "{}; accepted events may be sent again after a restart", error);
     return false;
   }
   return true;
@@ -326,23 +369,65 @@ std::size_t AnalyticsService::CountLinesFrom(std::uint64_t offset) const {
   return count;
 }
 
+void AnalyticsService::DropOldestIfOver() {
+  if (m_config.reportUrl.empty() || m_posting || m_file.Size() - m_cursor <= m_config.maxUnsentBytes) return;
+  // Down to three quarters of the cap, so this does not come back at every event.
+  const std::uint64_t keep = m_config.maxUnsentBytes / 4 * 3;
+  std::ifstream in(LogPath(), std::ios::binary);
+  in.seekg(static_cast<std::streamoff>(m_cursor));
+  std::uint64_t cursor = m_cursor;
+  std::size_t lines = 0, events = 0;
+  std::string line;
+  while (m_file.Size() - cursor > keep && std::getline(in, line) && !in.eof()) {
+    cursor += line.size() + 1;
+    ++lines;
+    if (!line.empty()) ++events;
+  }
+  if (lines == 0) return;
+  m_dropped += events;
+  m_unsent -= std::min(m_unsent, lines);
+  WriteCursor(cursor);
+  log::Warn(kTag, "{} unsent event(s) dropped, the oldest first: more than {} bytes were waiting", events,
+            m_config.maxUnsentBytes);
+}
+
 void AnalyticsService::RotateIfDue() {
   if (m_file.Size() < m_config.rotateBytes || m_posting) return;
-  // Nothing unsent is ever moved away; without a report URL nothing is waiting to be sent.
-  if (!m_config.reportUrl.empty() && m_unsent > 0) return;
+  const bool delivering = !m_config.reportUrl.empty();
+  // Nothing sent yet: a new file would hold all the same lines.
+  if (delivering && m_cursor == 0) return;
   const std::string path = LogPath();
-  const std::string old = (std::filesystem::path(m_folder) / kOldLogFile).string();
-  m_file.Close();
+  const std::uint64_t from = delivering ? m_cursor : m_file.Size();
   std::error_code ec;
-  std::filesystem::rename(path, old, ec);
-  if (ec) log::Error(kTag, "Could not move {} aside: {}", path, ec.message());
-  m_file.Open(path);
-  // The file is moved before the cursor is reset: a cursor left past the end of a new file is
-  // taken as 0 at the next start, so a crash in between loses nothing and resends nothing.
-  if (!ec) {
-    WriteCursor(0);
-    m_unsent = 0;
+  // The old file stays as analytics.1.ndjson: a second name first, so it is never missing.
+  const std::string old = (std::filesystem::path(m_folder) / kOldLogFile).string();
+  std::filesystem::remove(old, ec);
+  std::filesystem::create_hard_link(path, old, ec);
+  if (ec) log::Warn(kTag, "Could not keep {} as {}: {}", path, old, ec.message());
+  // The new file (the unsent lines) replaces the log in one rename. The cursor names the old log,
+  // so if a crash comes before it is rewritten it counts as 0, which is right for the new file.
+  std::string error;
+  const bool replaced = jsonlines::ReplaceFileDurably(
+      path,
+      [&](int fd) {
+        std::ifstream in(path, std::ios::binary);
+        in.seekg(static_cast<std::streamoff>(from));
+        std::string buffer(64 << 10, '\0');
+        while (in) {
+          in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+          if (!jsonlines::WriteAll(fd, std::string_view(buffer.data(), static_cast<std::size_t>(in.gcount()))))
+            return false;
+        }
+        return in.eof();
+      },
+      &error);
+  if (!replaced) {
+    log::Error(kTag, "Could not start a new {}: {}", path, error);
+    return;
   }
+  m_file.Open(path);
+  WriteCursor(0);
+  if (!delivering) m_unsent = 0;
 }
 
 }  // namespace wp

@@ -7,9 +7,12 @@
 //
 // With a report URL, lines not yet accepted by the server are posted in batches (a JSON array of
 // these records) from the main loop. analytics.cursor holds the byte offset of the first line not
-// yet accepted and is written only after a successful post, so unsent events survive a restart
-// and an accepted one is not sent again. A failed post keeps its events and retries later, with
-// a growing delay.
+// yet accepted (and names the log it belongs to) and is written only after a successful post, so
+// unsent events survive a restart and an accepted one is not sent again. A failed post keeps its
+// events and retries later, with a growing delay. Only the status of the answer counts; a
+// redirect is a failure. While posts keep failing, the oldest unsent lines beyond
+// maxUnsentBytes are dropped, and the next batch carries an "events_dropped" record with their
+// number.
 #include "engine/Http.h"
 #include "engine/Owner.h"
 #include "services/JsonLines.h"
@@ -43,9 +46,13 @@ class AnalyticsService : public Owned {
     std::size_t maxBatchBytes = std::size_t{1} << 20;
     double firstRetryDelay = 5.0;  // after a failed post; doubles with each failure
     double maxRetryDelay = 300.0;
-    // Once the file is this large and holds nothing unsent, it is moved to analytics.1.ndjson
-    // (replacing the older one) and a new file starts.
+    // Unsent lines beyond this are dropped, the oldest first (down to three quarters of it).
+    std::uint64_t maxUnsentBytes = std::uint64_t{16} << 20;
+    // Once the file is this large and some of it is sent (or dropped), it is kept as
+    // analytics.1.ndjson (replacing the older one) and a new file starts with the unsent lines.
     std::uint64_t rotateBytes = std::uint64_t{32} << 20;
+    // FlushBeforeExit waits this long at most (seconds of real time).
+    double exitWait = 2.0;
   };
   // Properties read at the moment each event is recorded.
   using DynamicPropertiesProvider = std::function<nlohmann::json()>;
@@ -53,6 +60,10 @@ class AnalyticsService : public Owned {
   static constexpr const char* kLogFile = "analytics.ndjson";
   static constexpr const char* kCursorFile = "analytics.cursor";
   static constexpr const char* kOldLogFile = "analytics.1.ndjson";
+  // The record that reports dropped lines, with their number in "dropped_count".
+  static constexpr const char* kDroppedEvent = "events_dropped";
+  // How much of a collector's answer is read; the rest is never fetched.
+  static constexpr std::size_t kAnswerBytes = 4096;
 
   AnalyticsService() = default;
   ~AnalyticsService() override = default;
@@ -97,9 +108,15 @@ class AnalyticsService : public Owned {
   // Pushes the file to the disk and, with a report URL, posts the next batch now (even during a
   // retry delay), unless a post is already under way.
   void Flush();
+  // At exit: posts what is unsent and waits (up to exitWait, real time) for the answers, so the
+  // session's last events go with it and an accepted batch is recorded as sent. A post still
+  // unanswered then is given up; its events stay for the next start.
+  void FlushBeforeExit();
   // Lines written but not yet accepted by the server.
   std::size_t UnsentCount() const { return m_unsent; }
   bool IsPosting() const { return m_posting; }
+  // Lines dropped by the size cap whose number the server has not yet been told.
+  std::uint64_t DroppedCount() const { return m_dropped; }
 
   // --- reading back (tools and tests)
   const std::string& LogPath() const { return m_file.Path(); }
@@ -108,6 +125,7 @@ class AnalyticsService : public Owned {
   std::vector<nlohmann::json> ReadRecords() const { return jsonlines::ReadAll(LogPath()); }
 
  private:
+  nlohmann::json MakeRecord(std::string_view type, std::string_view eventName, nlohmann::json properties) const;
   bool Write(std::string_view type, std::string_view eventName, nlohmann::json properties);
   bool WriteUserOperation(std::string_view type, const nlohmann::json& dict);
   double Now() const;
@@ -115,9 +133,10 @@ class AnalyticsService : public Owned {
   void PostNextBatch();
   void OnPosted(const HttpResponse& response);
   void RetryLater(const std::string& why);
-  std::uint64_t ReadCursor() const;
+  std::uint64_t LoadCursor();
   bool WriteCursor(std::uint64_t offset);
   std::size_t CountLinesFrom(std::uint64_t offset) const;
+  void DropOldestIfOver();
   void RotateIfDue();
 
   Config m_config;
@@ -137,6 +156,9 @@ class AnalyticsService : public Owned {
   bool m_posting = false;
   std::uint64_t m_batchEnd = 0;
   std::size_t m_batchLines = 0;
+  std::uint64_t m_batchDropped = 0;
+  std::uint64_t m_dropped = 0;  // kept in the cursor file until reported
+  HttpRequest m_request;
   double m_nextAttempt = 0;
   int m_failures = 0;
   bool m_warnedNoHttp = false;

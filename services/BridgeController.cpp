@@ -185,6 +185,10 @@ void BridgeController::FlushTA() {
   if (m_taInited) m_ta->Flush();
 }
 
+void BridgeController::FlushTABeforeExit() {
+  if (m_taInited) m_ta->FlushBeforeExit();
+}
+
 void BridgeController::EnableTracking(bool bEnabled) {
   if (m_taInited) m_ta->EnableTracking(bEnabled);
 }

@@ -73,6 +73,9 @@ class BridgeController : public Singleton<BridgeController> {
 
   // --- delivery and identity
   void FlushTA();
+  // At application exit: FlushTA, then a short bounded wait for the answers (AnalyticsService::
+  // FlushBeforeExit), while the HTTP client still exists.
+  void FlushTABeforeExit();
   void EnableTracking(bool bEnabled);
   void EnableAutoTrack();
   // "" without analytics.

@@ -6,9 +6,13 @@
 
 #include <fmt/format.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -135,6 +139,52 @@ bool LineFile::Append(const std::string& line) {
 bool LineFile::Sync() {
   if (!m_file) return false;
   return std::fflush(m_file) == 0 && fsync(fileno(m_file)) == 0;
+}
+
+std::uint64_t LineFile::Identity() const {
+  struct stat info {};
+  if (!m_file || fstat(fileno(m_file), &info) != 0) return 0;
+  return static_cast<std::uint64_t>(info.st_ino);
+}
+
+bool WriteAll(int fd, std::string_view data) {
+  for (std::size_t done = 0; done < data.size();) {
+    const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+bool ReplaceFileDurably(const std::string& path, std::string_view text, std::string* error) {
+  return ReplaceFileDurably(path, [text](int fd) { return WriteAll(fd, text); }, error);
+}
+
+bool ReplaceFileDurably(const std::string& path, const std::function<bool(int fd)>& fill, std::string* error) {
+  const std::string part = path + ".part";
+  const int fd = ::open(part.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  bool ok = fd >= 0 && fill(fd) && ::fsync(fd) == 0;
+  if (fd >= 0 && ::close(fd) != 0) ok = false;
+  if (!ok) {
+    if (error) *error = "could not write " + part + ": " + std::strerror(errno);
+    std::remove(part.c_str());
+    return false;
+  }
+  if (std::rename(part.c_str(), path.c_str()) != 0) {
+    if (error) *error = "could not replace " + path + ": " + std::strerror(errno);
+    std::remove(part.c_str());
+    return false;
+  }
+  SyncFolder(std::filesystem::path(path).parent_path().string());
+  return true;
+}
+
+void SyncFolder(const std::string& folder) {
+  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
 }
 
 std::string OpenInDataFolder(LineFile& file, std::string folder, std::string_view name, std::string_view tag) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,6 +51,8 @@ class LineFile {
   bool Append(const std::string& line);
   // Pushes the file to the disk (fsync).
   bool Sync();
+  // Tells this file apart from an earlier one at the same path (its inode); 0 when not open.
+  std::uint64_t Identity() const;
 
  private:
   std::FILE* m_file = nullptr;
@@ -57,6 +60,17 @@ class LineFile {
   std::uint64_t m_size = 0;
   bool m_broken = false;  // a failed write may have left part of a line
 };
+
+// Replaces the file at `path` with `text` so that a crash or a power loss leaves the old content
+// or the new, never a mix: written aside, synced, renamed, and the folder synced. False (and the
+// reason in `error`) when it failed; the old content is then still in place.
+bool ReplaceFileDurably(const std::string& path, std::string_view text, std::string* error);
+// The same with the new content written by `fill` to the open descriptor (false: it failed).
+bool ReplaceFileDurably(const std::string& path, const std::function<bool(int fd)>& fill, std::string* error);
+// Writes all of `data` to `fd`; false on a failure.
+bool WriteAll(int fd, std::string_view data);
+// Pushes a folder's entries (renames, new files) to the disk.
+void SyncFolder(const std::string& folder);
 
 // Opens `file` as <folder>/<name> for a reporting layer's Start; an empty `folder` means the
 // persistent data folder of Engine().platform. Gives the folder used, or an empty text when the

@@ -23,7 +23,7 @@ bool SessionHeader::Bind() {
   GemCountText = bind.Find("GemNode/GemCountText");
   LevelText = bind.Find("LevelText");
   QuitButton = bind.Find("QuitButton");
-  if (Button* b = bind.Get<Button>("QuitButton")) b->onClick = [this] { ButtonQuitClickEvent(); };
+  if (Button* b = bind.Get<Button>("QuitButton")) b->onClick = {this, [this] { ButtonQuitClickEvent(); }};
   return bind.Ok();
 }
 

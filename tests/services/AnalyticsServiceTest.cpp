@@ -3,6 +3,8 @@
 
 #include "ServicesTestSupport.h"
 
+#include <chrono>
+#include <filesystem>
 #include <fstream>
 
 namespace wp {
@@ -249,6 +251,197 @@ TEST_F(AnalyticsServiceTest, FileIsRotatedOnlyWhenNothingUnsentWouldBeMovedAway)
   int expected = 20 - static_cast<int>(older.size() + current.size());
   for (const auto* records : {&older, &current})
     for (const auto& record : *records) EXPECT_EQ(record["event"], "e" + std::to_string(expected++));
+}
+
+// --- what the collector answers ---------------------------------------------------------------
+
+TEST_F(AnalyticsServiceTest, RedirectedBatchStaysQueuedAndNothingGoesElsewhere) {
+  ReportServer otherHost;  // another origin: same address, another port
+  for (int code : {301, 302, 303, 307, 308}) {
+    SCOPED_TRACE(code);
+    ReportServer server({code, 200});
+    // A 301-303 would turn into a GET of a page that answers 200; a 307/308 would re-post the
+    // batch to the other host.
+    if (code >= 307) server.RedirectTo(otherHost.Url());
+    auto config = Config(server.Url());
+    config.firstRetryDelay = 4;
+    auto service = Started(config);
+    service->Track("a");
+    service->Track("b");
+
+    ASSERT_TRUE(Drive([&] { return server.Requests() == 1 && !service->IsPosting(); }));
+    EXPECT_EQ(service->UnsentCount(), 2u);
+    EXPECT_EQ(server.Gets(), 0);
+    EXPECT_EQ(otherHost.Requests(), 0u);
+
+    AdvanceWithHttp(4.5);  // the retry, now accepted
+    ASSERT_TRUE(Drive([&] { return server.Requests() == 2 && !service->IsPosting(); }));
+    EXPECT_EQ(server.EventNames(1), (Names{"a", "b"}));
+    EXPECT_EQ(service->UnsentCount(), 0u);
+
+    service.reset();
+    std::filesystem::remove(m_dir.File(AnalyticsService::kLogFile));
+    std::filesystem::remove(m_dir.File(AnalyticsService::kCursorFile));
+  }
+}
+
+TEST_F(AnalyticsServiceTest, LargeAnswerIsReadOnlyToTheLimitAndItsStatusDecides) {
+  constexpr std::size_t kAnswer = std::size_t{64} << 20;
+  for (int status : {200, 500}) {
+    SCOPED_TRACE(status);
+    ReportServer server({status});
+    server.AnswerWith(kAnswer);
+    auto config = Config(server.Url());
+    config.firstRetryDelay = 1000;
+    auto service = Started(config);
+    service->Track("a");
+
+    ASSERT_TRUE(Drive([&] { return server.Requests() == 1 && !service->IsPosting(); }));
+    EXPECT_EQ(service->UnsentCount(), status == 200 ? 0u : 1u);
+    // The client stopped reading after a few kilobytes: only what the socket buffers took in
+    // ever left the server.
+    EXPECT_LT(server.BytesServed(), kAnswer / 4);
+    AdvanceWithHttp(10);
+    EXPECT_EQ(server.Requests(), 1u);  // accepted once, or waiting for its retry: never resent at once
+
+    service.reset();
+    std::filesystem::remove(m_dir.File(AnalyticsService::kLogFile));
+    std::filesystem::remove(m_dir.File(AnalyticsService::kCursorFile));
+  }
+}
+
+// --- the cursor ------------------------------------------------------------------------------
+
+TEST_F(AnalyticsServiceTest, CursorPastTheEndOfTheLogIsResetAtOnceAndNothingIsSkipped) {
+  {  // a cursor left behind by a log that is gone
+    std::ofstream out(m_dir.File(AnalyticsService::kCursorFile));
+    out << "3000\n";
+  }
+  {
+    ReportServer refusing({500});
+    auto config = Config(refusing.Url());
+    config.firstRetryDelay = 1000;
+    auto service = Started(config);
+    EXPECT_EQ(Cursor(), "0");
+    for (int i = 0; i < 30; ++i) service->Track("e" + std::to_string(i));  // the log grows past 3000
+    ASSERT_GT(std::filesystem::file_size(service->LogPath()), 3000u);
+  }
+  ReportServer server;
+  auto service = Started(Config(server.Url()));
+  EXPECT_EQ(service->UnsentCount(), 30u);
+  ASSERT_TRUE(Drive([&] { return service->UnsentCount() == 0 && !service->IsPosting(); }));
+  ASSERT_EQ(server.Requests(), 1u);
+  const Names names = server.EventNames(0);
+  ASSERT_EQ(names.size(), 30u);
+  EXPECT_EQ(names.front(), "e0");
+  EXPECT_EQ(names.back(), "e29");
+}
+
+TEST_F(AnalyticsServiceTest, CursorOfAnEarlierLogCountsForNothingInTheNewOne) {
+  ReportServer server;
+  {
+    auto service = Started(Config(server.Url()));
+    for (int i = 0; i < 10; ++i) service->Track("old" + std::to_string(i));
+    ASSERT_TRUE(Drive([&] { return service->UnsentCount() == 0 && !service->IsPosting(); }));
+  }
+  // A rotation cut short: the log moved aside, the cursor still the one of the old log, and a new
+  // log that grows past it before the next start.
+  std::filesystem::rename(m_dir.File(AnalyticsService::kLogFile), m_dir.File(AnalyticsService::kOldLogFile));
+  const std::string stale = Cursor();
+  {
+    jsonlines::LineFile log;
+    ASSERT_TRUE(log.Open(m_dir.File(AnalyticsService::kLogFile)));
+    for (int i = 0; i < 20; ++i)
+      log.Append(jsonlines::DumpJson(
+          {{"type", "track"}, {"event", "new" + std::to_string(i)}, {"properties", {{"pad", std::string(200, 'x')}}}}));
+    ASSERT_GT(log.Size(), std::stoull(stale));
+  }
+  auto service = Started(Config(server.Url()));
+  EXPECT_EQ(service->UnsentCount(), 20u);
+  ASSERT_TRUE(Drive([&] { return service->UnsentCount() == 0 && !service->IsPosting(); }));
+  ASSERT_EQ(server.Requests(), 2u);
+  const Names names = server.EventNames(1);
+  ASSERT_EQ(names.size(), 20u);
+  EXPECT_EQ(names.front(), "new0");
+}
+
+// --- exit ------------------------------------------------------------------------------------
+
+TEST_F(AnalyticsServiceTest, ExitFlushDeliversTheLastEventsOnceAndGivesUpOnASilentServer) {
+  {
+    ReportServer server;
+    {
+      auto service = Started(Config(server.Url()));
+      service->Track("level_end");
+      service->UserSet({{"coin_left", 10}});
+      service->FlushBeforeExit();  // no frame runs after this
+      EXPECT_EQ(service->UnsentCount(), 0u);
+    }
+    ASSERT_EQ(server.Requests(), 1u);
+    EXPECT_NE(server.Bodies()[0].find("coin_left"), std::string::npos);
+    auto service = Started(Config(server.Url()));  // the next start sends nothing again
+    EXPECT_EQ(service->UnsentCount(), 0u);
+    AdvanceWithHttp(10);
+    EXPECT_EQ(server.Requests(), 1u);
+  }
+  std::filesystem::remove(m_dir.File(AnalyticsService::kLogFile));
+  std::filesystem::remove(m_dir.File(AnalyticsService::kCursorFile));
+
+  ReportServer silent;
+  silent.HoldAnswers(true);
+  {
+    auto config = Config(silent.Url());
+    config.exitWait = 0.3;
+    auto service = Started(config);
+    service->Track("level_end");
+    const auto before = std::chrono::steady_clock::now();
+    service->FlushBeforeExit();
+    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(2));  // bounded, not the HTTP timeout
+    EXPECT_FALSE(service->IsPosting());
+    EXPECT_EQ(service->UnsentCount(), 1u);
+  }
+  silent.HoldAnswers(false);
+  ReportServer server;
+  auto service = Started(Config(server.Url()));
+  ASSERT_TRUE(Drive([&] { return service->UnsentCount() == 0 && !service->IsPosting(); }));
+  EXPECT_EQ(server.EventNames(0), (Names{"level_end"}));
+}
+
+// --- the size cap ----------------------------------------------------------------------------
+
+TEST_F(AnalyticsServiceTest, WhileDeliveryFailsTheOldestLinesAreDroppedAndTheNextBatchCountsThem) {
+  constexpr int kEvents = 200;
+  ReportServer server({500, 200});
+  auto config = Config(server.Url());
+  config.maxUnsentBytes = 8000;
+  config.rotateBytes = 16000;
+  config.firstRetryDelay = 4;
+  config.batchSize = 1000;
+  std::uint64_t dropped = 0;
+  {
+    auto service = Started(config);
+    for (int i = 0; i < kEvents; ++i) {
+      service->Track("e" + std::to_string(i));
+      ASSERT_LE(std::filesystem::file_size(service->LogPath()), 16000u + 400u);
+    }
+    ASSERT_TRUE(Drive([&] { return server.Requests() == 1 && !service->IsPosting(); }));  // refused
+    dropped = service->DroppedCount();
+    EXPECT_GT(dropped, 0u);
+    EXPECT_EQ(service->UnsentCount() + dropped, static_cast<std::size_t>(kEvents));
+  }
+  auto service = Started(config);  // the count survives a restart
+  EXPECT_EQ(service->DroppedCount(), dropped);
+  ASSERT_TRUE(Drive([&] { return service->UnsentCount() == 0 && !service->IsPosting(); }));
+
+  const auto batch = nlohmann::json::parse(server.Bodies().back());
+  ASSERT_GE(batch.size(), 2u);
+  EXPECT_EQ(batch[0]["event"], AnalyticsService::kDroppedEvent);
+  EXPECT_EQ(batch[0]["properties"]["dropped_count"], dropped);
+  // The newest events survive, in order and without a gap.
+  for (std::size_t i = 1; i < batch.size(); ++i)
+    EXPECT_EQ(batch[i]["event"], "e" + std::to_string(dropped + i - 1));
+  EXPECT_EQ(batch.back()["event"], "e" + std::to_string(kEvents - 1));
+  EXPECT_EQ(service->DroppedCount(), 0u);
 }
 
 }  // namespace

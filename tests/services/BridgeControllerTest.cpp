@@ -256,5 +256,19 @@ TEST_F(BridgeControllerTest, TimedLevelEndCarriesItsDuration) {
   EXPECT_DOUBLE_EQ(tracked[0]["properties"]["#duration"].get<double>(), 42.0);
 }
 
+TEST_F(BridgeControllerTest, ExitFlushDeliversTheShutdownPropertiesBeforeTheHttpClientGoes) {
+  stest::ReportServer server;
+  GlobalConfig config = Config(true, false);
+  config.TaReportUrl = server.Url();
+  Bridge().Initialize(config);
+  Bridge().UserSet({{"coin_left", 7}, {"game_level", 3}});
+  Bridge().FlushTABeforeExit();
+  Engine().http = nullptr;  // the program's client is gone right after
+
+  ASSERT_EQ(server.Requests(), 1u);
+  EXPECT_NE(server.Bodies()[0].find("coin_left"), std::string::npos);
+  EXPECT_EQ(Bridge().Analytics()->UnsentCount(), 0u);
+}
+
 }  // namespace
 }  // namespace wp

@@ -11,7 +11,9 @@
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -54,24 +56,47 @@ class EngineFixture : public support::EngineTest {
 };
 
 // A report endpoint on 127.0.0.1 that records each POST body and answers with the next status
-// of a script (the last one repeats).
+// of a script (the last one repeats). A 3xx answer points at RedirectTo's address (by default
+// "/moved", a page that answers a GET with 200).
 class ReportServer {
  public:
   explicit ReportServer(std::vector<int> statuses = {200}) : m_statuses(std::move(statuses)) {
     m_server.Post("/report", [this](const httplib::Request& request, httplib::Response& response) {
-      std::lock_guard lock(m_mutex);
+      std::unique_lock lock(m_mutex);
       m_bodies.push_back(request.body);
       m_contentTypes.push_back(request.get_header_value("Content-Type"));
       const int status = m_statuses.size() > 1 ? m_statuses.front() : m_statuses.back();
       if (m_statuses.size() > 1) m_statuses.erase(m_statuses.begin());
+      m_released.wait(lock, [this] { return !m_holding; });
       response.status = status;
-      response.set_content(status == 200 ? R"({"code":0})" : "failed", "application/json");
+      if (status >= 300 && status < 400) response.set_header("Location", m_location);
+      if (m_answerBytes > 0) {
+        // Streamed, so the server holds only one piece of it.
+        response.set_content_provider(m_answerBytes, "application/octet-stream",
+                                      [this](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+                                        static const std::string piece(64 << 10, 'x');
+                                        const std::size_t n = std::min(length, piece.size());
+                                        {
+                                          std::lock_guard guard(m_mutex);
+                                          m_bytesServed = std::max(m_bytesServed, offset + n);
+                                        }
+                                        return sink.write(piece.data(), n);
+                                      });
+      } else {
+        response.set_content(status == 200 ? R"({"code":0})" : "failed", "application/json");
+      }
+    });
+    m_server.Get("/moved", [this](const httplib::Request&, httplib::Response& response) {
+      std::lock_guard lock(m_mutex);
+      ++m_gets;
+      response.set_content(R"({"code":0})", "application/json");
     });
     m_server.set_keep_alive_max_count(1);  // no idle connection holds up stop()
     m_port = m_server.bind_to_any_port("127.0.0.1");
     m_thread = std::thread([this] { m_server.listen_after_bind(); });
   }
   ~ReportServer() {
+    HoldAnswers(false);
     m_server.stop();
     m_thread.join();
   }
@@ -79,6 +104,34 @@ class ReportServer {
   ReportServer& operator=(const ReportServer&) = delete;
 
   std::string Url() const { return "http://127.0.0.1:" + std::to_string(m_port) + "/report"; }
+  // Where 3xx answers point.
+  void RedirectTo(std::string location) {
+    std::lock_guard lock(m_mutex);
+    m_location = std::move(location);
+  }
+  // Every answer carries a body of this many bytes.
+  void AnswerWith(std::size_t bytes) {
+    std::lock_guard lock(m_mutex);
+    m_answerBytes = bytes;
+  }
+  // While held, requests are taken in but not answered.
+  void HoldAnswers(bool hold) {
+    {
+      std::lock_guard lock(m_mutex);
+      m_holding = hold;
+    }
+    m_released.notify_all();
+  }
+  // How far into its answer body the server got.
+  std::size_t BytesServed() const {
+    std::lock_guard lock(m_mutex);
+    return m_bytesServed;
+  }
+  // GETs of the page 3xx answers point at by default.
+  int Gets() const {
+    std::lock_guard lock(m_mutex);
+    return m_gets;
+  }
   std::size_t Requests() const {
     std::lock_guard lock(m_mutex);
     return m_bodies.size();
@@ -105,6 +158,12 @@ class ReportServer {
   int m_port = 0;
   std::thread m_thread;
   mutable std::mutex m_mutex;
+  std::condition_variable m_released;
+  bool m_holding = false;
+  std::string m_location = "/moved";
+  std::size_t m_answerBytes = 0;
+  std::size_t m_bytesServed = 0;
+  int m_gets = 0;
   std::vector<int> m_statuses;
   std::vector<std::string> m_bodies;
   std::vector<std::string> m_contentTypes;
