@@ -96,19 +96,17 @@ struct Props {
   std::string word;
 };
 
-bool ReadInt(simdjson::ondemand::value v, std::optional<std::int64_t>& out) {
+bool ReadInt(simdjson::dom::element v, std::optional<std::int64_t>& out) {
   std::int64_t n = 0;
   if (v.get_int64().get(n)) return false;
   out = n;
   return true;
 }
 
-bool ReadProps(simdjson::ondemand::object obj, Props& p) {
-  for (auto field : obj) {
-    std::string_view key;
-    if (field.unescaped_key().get(key)) return false;
-    simdjson::ondemand::value v;
-    if (field.value().get(v)) return false;
+bool ReadProps(simdjson::dom::object obj, Props& p) {
+  for (const auto field : obj) {
+    const std::string_view key = field.key;
+    const simdjson::dom::element v = field.value;
     std::string_view text;
     if (key == "level") {
       if (!ReadInt(v, p.level)) return false;
@@ -294,12 +292,8 @@ std::vector<std::u32string> Plurals(const std::u32string& s) {
   return out;
 }
 
-bool IsPluralPair(const std::u32string& a, const std::u32string& b) {
-  for (const auto& p : Plurals(b))
-    if (p == a) return true;
-  for (const auto& p : Plurals(a))
-    if (p == b) return true;
-  return false;
+bool Contains(const std::vector<std::u32string>& list, const std::u32string& s) {
+  return std::find(list.begin(), list.end(), s) != list.end();
 }
 
 // Small words that are never the head of a phrase.
@@ -310,8 +304,7 @@ bool IsStopWord(const std::u32string& w) {
   return w.size() < 3 || kStop.count(w) > 0;
 }
 
-bool IsHeadWord(const std::u32string& word, const std::u32string& spelling) {
-  const std::vector<std::u32string> parts = WordsOf(spelling);
+bool IsHeadWord(const std::u32string& word, const std::u32string& spelling, const std::vector<std::u32string>& parts) {
   if (parts.size() < 2) return false;
   if (spelling.size() > word.size() && spelling.compare(0, word.size(), word) == 0 && spelling[word.size()] == U' ')
     return true;
@@ -371,7 +364,8 @@ bool LooksMissing(WordClass c) { return Weight(c) > 0; }
 // --- adding up ---------------------------------------------------------------------------------
 
 bool AddLine(std::string_view line, Totals& t) {
-  static thread_local simdjson::ondemand::parser parser;
+  // The DOM parser picks the machine's fastest kernel at run time.
+  static thread_local simdjson::dom::parser parser;
   static thread_local std::string padded;
   ++t.lines;
   if (line.empty()) return true;
@@ -381,34 +375,26 @@ bool AddLine(std::string_view line, Totals& t) {
     ++t.badLines;
     return false;
   };
-  simdjson::ondemand::document doc;
-  if (parser.iterate(simdjson::padded_string_view(padded.data(), padded.size(), padded.capacity())).get(doc))
-    return bad();
-  simdjson::ondemand::object obj;
-  if (doc.get_object().get(obj)) return bad();
-  std::string_view event, type;
-  std::string eventName;
+  simdjson::dom::object obj;
+  if (parser.parse(padded.data(), padded.size(), false).get_object().get(obj)) return bad();
+  std::string_view type, eventName;
   Props p;
   bool haveProps = false;
-  for (auto field : obj) {
-    std::string_view key;
-    if (field.unescaped_key().get(key)) return bad();
-    simdjson::ondemand::value v;
-    if (field.value().get(v)) return bad();
+  for (const auto field : obj) {
+    const std::string_view key = field.key;
     if (key == "event") {
-      if (v.get_string().get(event)) return bad();
-      eventName.assign(event);
+      if (field.value.get_string().get(eventName)) return bad();
     } else if (key == "type") {
-      if (v.get_string().get(type)) return bad();
-      if (type != "track") {
-        ++t.otherEvents;
-        return true;
-      }
+      if (field.value.get_string().get(type)) return bad();
     } else if (key == "properties") {
-      simdjson::ondemand::object props;
-      if (v.get_object().get(props) || !ReadProps(props, p)) return bad();
+      simdjson::dom::object props;
+      if (field.value.get_object().get(props) || !ReadProps(props, p)) return bad();
       haveProps = true;
     }
+  }
+  if (!type.empty() && type != "track") {
+    ++t.otherEvents;
+    return true;
   }
   if (eventName.empty() || !haveProps) return bad();
   const std::string selected = p.langSelect.empty() ? "English" : p.langSelect;
@@ -475,7 +461,8 @@ PreparedQuestion Prepare(const QuestionItem& question, LanguageType language) {
     for (const std::string& s : a.Words) {
       std::string upper = ToUpper(s, language);
       std::u32string folded = Fold(upper);
-      p.spellings.push_back({a.AnswerIdx, s, std::move(upper), std::move(folded)});
+      std::vector<std::u32string> words = WordsOf(folded), plurals = Plurals(folded);
+      p.spellings.push_back({a.AnswerIdx, s, std::move(upper), std::move(folded), std::move(words), std::move(plurals)});
     }
   return p;
 }
@@ -484,6 +471,7 @@ RejectedWord Classify(const std::string& word, const PreparedQuestion& question)
   RejectedWord best;
   best.word = word;
   const std::u32string folded = Fold(word);
+  const std::vector<std::u32string> plurals = Plurals(folded);
   int bestRank = static_cast<int>(WordClass::Unrelated);
   for (const PreparedQuestion::Spelling& s : question.spellings) {
     WordClass c = WordClass::Unrelated;
@@ -491,9 +479,9 @@ RejectedWord Classify(const std::string& word, const PreparedQuestion& question)
       c = WordClass::OnBoard;
     } else if (s.folded == folded) {
       c = WordClass::Accent;
-    } else if (IsPluralPair(folded, s.folded)) {
+    } else if (Contains(s.plurals, folded) || Contains(plurals, s.folded)) {
       c = WordClass::Plural;
-    } else if (IsHeadWord(folded, s.folded)) {
+    } else if (IsHeadWord(folded, s.folded, s.words)) {
       c = WordClass::HeadWord;
     } else if (OneSlipApart(folded, s.folded)) {
       c = WordClass::Slip;

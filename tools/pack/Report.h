@@ -92,6 +92,7 @@ struct PreparedQuestion {
     int answerIdx = 0;
     std::string text, upper;
     std::u32string folded;
+    std::vector<std::u32string> words, plurals;  // of the folded form
   };
   std::vector<Spelling> spellings;
 };

@@ -52,6 +52,13 @@ std::string Grouped(std::int64_t n) {
   return n < 0 ? "-" + out : out;
 }
 
+// The content's language names ("Spain") as a reader says them.
+std::string Shown(const std::string& language) {
+  if (language == "Spain") return "Spanish";
+  if (language == "Portugal") return "Portuguese";
+  return language;
+}
+
 std::string Chip(WordClass c) {
   return fmt::format("<span class=\"chip\" style=\"background:{}\">{}</span>", ClassColour(c), WordClassName(c));
 }
@@ -65,7 +72,7 @@ struct Bar {
 };
 
 std::string BarChart(const std::string& title, const std::vector<Bar>& bars, double max) {
-  constexpr int kLabel = 190, kWidth = 230, kRow = 26, kValue = 70;
+  constexpr int kLabel = 170, kWidth = 200, kRow = 26, kValue = 56;
   const int height = 28 + kRow * static_cast<int>(std::max<std::size_t>(bars.size(), 1));
   std::string svg = fmt::format(
       "<svg class=\"chart\" viewBox=\"0 0 {} {}\" width=\"{}\" height=\"{}\" role=\"img\" aria-label=\"{}\">"
@@ -111,7 +118,7 @@ std::string Card(const QuestionReport& q, const ReportOptions& options) {
       "<section class=\"card\" data-lang=\"{}\"><h3><span class=\"lang\">{}</span> Level {} · Q{} — {}</h3>"
       "<p class=\"meta\">{} plays · {:.2f} strikes a play · missing-like {:.0f}</p>"
       "<div class=\"charts\">{}{}</div>{}</section>\n",
-      Esc(q.language), Esc(q.language), q.level, q.questionId, Esc(q.desc), Grouped(q.plays), q.strikesPerPlay,
+      Esc(q.language), Esc(Shown(q.language)), q.level, q.questionId, Esc(q.desc), Grouped(q.plays), q.strikesPerPlay,
       q.missingScore, BarChart("Answers found (share of plays)", found, 1.0),
       BarChart("Rejected words", rejected, maxCount),
       suspects.empty() ? "" : "<ul class=\"suspects\">" + suspects + "</ul>");
@@ -179,7 +186,7 @@ bool WriteHtml(const Report& r, const ReportOptions& options, const fs::path& fi
                         Grouped(r.unknownQuestions));
 
   html += "<div class=\"filter\"><button value=\"all\" class=\"on\">All languages</button>";
-  for (const std::string& l : languages) html += fmt::format("<button value=\"{}\">{}</button>", Esc(l), Esc(l));
+  for (const std::string& l : languages) html += fmt::format("<button value=\"{}\">{}</button>", Esc(l), Esc(Shown(l)));
   html += "</div><p class=\"legend note\">";
   for (WordClass c : {WordClass::Accent, WordClass::Plural, WordClass::HeadWord, WordClass::Slip, WordClass::Unrelated})
     html += Chip(c);
@@ -199,7 +206,7 @@ bool WriteHtml(const Report& r, const ReportOptions& options, const fs::path& fi
     html += fmt::format(
         "<tr data-lang=\"{}\"><td class=\"n\">{}</td><td>{}</td><td class=\"n\">{}</td><td>{}</td>"
         "<td class=\"n\">{}</td><td class=\"n\">{:.2f}</td><td class=\"n\">{:.0f}</td><td>{}</td></tr>",
-        Esc(q.language), ++rank, Esc(q.language), q.level, Esc(q.desc), Grouped(q.plays), q.strikesPerPlay,
+        Esc(q.language), ++rank, Esc(Shown(q.language)), q.level, Esc(q.desc), Grouped(q.plays), q.strikesPerPlay,
         q.missingScore, top);
     if (rank >= 200) break;
   }
