@@ -22,6 +22,7 @@ struct GlobalConfig {
   std::string TaAppId;  // empty disables analytics
   std::string TaReportUrl;
   std::string ShareUrl;
+  bool TrackRejectedWords = true;  // the "word_rejected" analytics event
 };
 
 // Missing fields keep their defaults; unknown fields are ignored.
@@ -29,6 +30,6 @@ NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(GlobalConfig, DebugMode, AppId, 
                                                 FlurryKey, AdjustKey, AdjustEvents, MaxSdkKey,
                                                 MaxRewardedUnitId, MaxInterstitialUnitId,
                                                 MaxBannerUnitId, AppleID, TaAppId, TaReportUrl,
-                                                ShareUrl)
+                                                ShareUrl, TrackRejectedWords)
 
 }  // namespace wp

@@ -4,10 +4,12 @@
 #include "engine/Log.h"
 #include "engine/Tween.h"
 #include "frame/EventListener.h"
+#include "frame/GlobalController.h"
 #include "frame/UtilityText.h"
 #include "services/BridgeController.h"
 #include "session/GameController.h"
 #include "session/SessionUi.h"
+#include "quiz/TextCase.h"
 #include "state/AssetController.h"
 #include "state/Utils.h"
 #include "ui/UiLayouts.h"
@@ -20,6 +22,7 @@
 namespace wp {
 namespace {
 constexpr const char* kTag = "ButtosModule";
+constexpr std::size_t kMaxRejectedWordChars = 25;  // the longest word the word bar takes
 }
 
 bool ButtosModule::Bind() {
@@ -171,6 +174,19 @@ void ButtosModule::ApplyVerdict(const ButtonInfo& info) {
                           {"answer_id", info.AnswerIdx},
                           {"is_answer_right", info.IsCorrcet}};
   BridgeController::Instance().TrackEvent("question_submit", props);
+  if (!info.IsCorrcet && !info.IsRepeat) ReportRejectedWord(info);
+}
+
+void ButtosModule::ReportRejectedWord(const ButtonInfo& info) {
+  const GlobalController* global = GlobalController::Instance();
+  if (global && !global->GetGlobalConfig().TrackRejectedWords) return;
+  AssetController* assets = AssetController::Instance();
+  const LanguageType language = assets->CurrentLanguageType();
+  const std::string word(CharPrefix(ToUpper(info.Msg, language), kMaxRejectedWordChars));
+  BridgeController::Instance().TrackEvent("word_rejected", nlohmann::json{{"level", assets->GameGradeNumber()},
+                                                                           {"question_id", info.QuestionId},
+                                                                           {"language", LanguageTypeName(language)},
+                                                                           {"word", word}});
 }
 
 void ButtosModule::Strike() {

@@ -58,6 +58,8 @@ class ButtosModule : public Behaviour {
   void SubscribeVerdicts();
   void ApplyVerdict(const ButtonInfo& info);
   void Strike();
+  // "word_rejected" for a wrong word, unless the configuration turns it off.
+  void ReportRejectedWord(const ButtonInfo& info);
   void ShowMarks(int used);
   int ShownScore() const;
 

@@ -2,6 +2,7 @@
 // doubling, strikes and the round completion, settlement with stars, leaving mid-level, and the
 // level analytics with their resource tallies.
 #include "SessionFixture.h"
+#include "frame/GlobalController.h"
 #include "session/ButtosModule.h"
 #include "session/HitModule.h"
 #include "session/RoundPanel.h"
@@ -152,6 +153,31 @@ TEST_F(GameFlowTest, RepeatHighlightsItsRowWithoutPointOrStrike) {
   ASSERT_EQ(submits.size(), 2u);
   EXPECT_EQ(submits[1], (nlohmann::json{{"level", 1}, {"question_id", 11}, {"answer_id", 0}, {"is_answer_right", false}}));
   EXPECT_EQ(submits[0], (nlohmann::json{{"level", 1}, {"question_id", 11}, {"answer_id", 1}, {"is_answer_right", true}}));
+}
+
+TEST_F(GameFlowTest, AWrongWordIsReportedAsRejectedARepeatIsNot) {
+  Enter();
+  Answer("towel");
+  Answer("towels");  // a repeat
+  Advance(2.0);      // its highlight blocks typing for a while
+  Answer("sand castles are fun to build");
+  const auto rejected = Events("word_rejected");
+  ASSERT_EQ(rejected.size(), 1u);
+  EXPECT_EQ(rejected[0], (nlohmann::json{{"level", 1}, {"question_id", 11}, {"language", "English"},
+                                         {"word", "SAND CASTLES ARE FUN TO B"}}))
+      << "upper-cased and cut to 25 characters";
+  EXPECT_EQ(Events("question_submit").size(), 3u) << "question_submit is sent as before";
+}
+
+TEST_F(GameFlowTest, TheConfigurationCanSwitchTheRejectedWordsOff) {
+  m_dir.Write("Resources/GlobalConfig.json", R"({"TrackRejectedWords": false})");
+  GlobalController global;
+  global.LoadGlobalConfig();
+  ASSERT_FALSE(global.GetGlobalConfig().TrackRejectedWords);
+  Enter();
+  Answer("sand");
+  EXPECT_TRUE(Events("word_rejected").empty());
+  EXPECT_EQ(Events("question_submit").size(), 1u);
 }
 
 TEST_F(GameFlowTest, StrikesMarkCrossesRelabelSkipAndTheThirdLosesTheRound) {
