@@ -11,15 +11,16 @@
 #include "quiz/Submission.h"
 #include "quiz/TextCase.h"
 #include "services/BridgeController.h"
+#include "services/ClickController.h"
 #include "services/RewardVideoType.h"
 #include "session/AnswerNodeItem.h"
 #include "session/ButtosModule.h"
 #include "session/HitModule.h"
 #include "session/InputModule.h"
 #include "session/RoundPanel.h"
-#include "session/SessionHeader.h"
 #include "session/SessionUi.h"
 #include "state/AssetController.h"
+#include "ui/GameHeadController.h"
 #include "ui/PopupController.h"
 #include "ui/UiSound.h"
 
@@ -197,7 +198,7 @@ void GameController::Start() {
   SetActive(_NextRoundPanel, false);
   ClearInfo();
   if (HitModule* bar = _HitModule.Get()) bar->GetNode().SetActive(false);
-  if (SessionHeader* head = _Head.Get()) head->Refresh();
+  if (GameHeadController* head = _Head.Get()) head->OnShopOrGameChangeSetting(false);
   if (AudioController* audio = AudioController::Instance()) audio->PlayMusic();
 
   if (RoundPanel* banner = _RoundPanel.Get()) {
@@ -374,6 +375,7 @@ void GameController::Settlement() {
 }
 
 void GameController::GameFinishEvent() {
+  if (GameHeadController* head = _Head.Get()) head->OnShopOrGameChangeSetting(false);
   PopupController::ShowGamePopupEvent(PopupKind::SettlementPop, "", nullptr, {});
 }
 
@@ -385,7 +387,7 @@ void GameController::ReplayBanner(bool isClear) {
 }
 
 Vec2 GameController::HeaderCoinPosition() const {
-  if (SessionHeader* head = _Head.Get()) return head->CoinPosition();
+  if (GameHeadController* head = _Head.Get()) return head->CoinPosition();
   return {};
 }
 
@@ -717,7 +719,8 @@ void GameController::TrackEventWhenLevelStart() {
   if (!assets) return;
   m_levelStartReported = true;
   m_levelVideoWatched = false;
-  if (SessionHeader* head = _Head.Get()) head->ShowLevel(assets->GameGradeNumber());
+  if (GameHeadController* head = _Head.Get()) head->ShowLevel(assets->GameGradeNumber());
+  if (ClickController* idle = ClickController::Instance()) idle->GameClearTotalTime();  // two idle ads a level
   BridgeController& bridge = BridgeController::Instance();
   bridge.TrackEvent("level_start", nlohmann::json{{"level", assets->GameGradeNumber()}});
   bridge.TimeEvent("level_end");
@@ -766,7 +769,7 @@ void GameController::ShowAllLevelsCard() {
     }
   }
   card->SetActive(true);
-  if (SessionHeader* head = _Head.Get()) head->ShowLevel(0);
+  if (GameHeadController* head = _Head.Get()) head->ShowLevel(0);
 }
 
 bool GameController::AllLevelsCardShown() const { return IsActive(_AllLevelsCard); }

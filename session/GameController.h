@@ -31,7 +31,7 @@ class ButtosModule;
 class HitModule;
 class InputModule;
 class RoundPanel;
-class SessionHeader;
+class GameHeadController;
 
 class GameController : public SceneController, public SettlementHost, public SessionTally {
  public:
@@ -137,7 +137,7 @@ class GameController : public SceneController, public SettlementHost, public Ses
   Observer<RoundPanel> _RoundPanel;
   Observer<ButtosModule> _ButtosModule;
   Observer<InputModule> _InputModule;
-  Observer<SessionHeader> _Head;
+  Observer<GameHeadController> _Head;
 
  protected:
   void Awake() override;
