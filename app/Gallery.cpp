@@ -74,10 +74,10 @@ bool GalleryController::Bind() {
   ScrollView* catalogue = b.Get<ScrollView>("Catalogue");
   if (!b.Ok() || !catalogue->Content()) return false;
 
-  playButton->onClick = [this] { Play(); };
-  languageButton->onClick = [this] { NextLanguage(); };
-  rowButton->onClick = [this] { FlipRow(); };
-  avatarButton->onClick = [this] { NextAvatar(); };
+  playButton->onClick = {this, [this] { Play(); }};
+  languageButton->onClick = {this, [this] { NextLanguage(); }};
+  rowButton->onClick = {this, [this] { FlipRow(); }};
+  avatarButton->onClick = {this, [this] { NextAvatar(); }};
   volume->onChange = [this](float v) {
     volumeLabel_->text = "Music " + std::to_string(static_cast<int>(v * 100 + 0.5f)) + "%";
     if (AudioSink* audio = Engine().audio) audio->SetMusicVolume(v);
@@ -86,7 +86,7 @@ bool GalleryController::Bind() {
   for (std::size_t i = 0; i < keys_->ChildCount(); ++i) {
     Node* key = keys_->Child(i);
     if (Button* button = key->Get<Button>()) {
-      button->onClick = [this, key] {
+      button->onClick = {this, [this, key] {
         const std::string& k = key->Name();
         Bounce(*key);
         if (k == "Del") {
@@ -100,7 +100,7 @@ bool GalleryController::Bind() {
           TypeLetter(k);
         }
         ShowWord();
-      };
+      }};
     }
   }
   FillCatalogue(*catalogue->Content());

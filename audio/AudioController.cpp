@@ -16,11 +16,6 @@ namespace {
 
 constexpr std::string_view kTag = "AudioController";
 
-Observer<AudioController>& InstanceSlot() {
-  static Observer<AudioController> slot;
-  return slot;
-}
-
 Random& Rng() { return Engine().random ? *Engine().random : Random::Default(); }
 
 bool ReadFlag(const StoreKey& key) {
@@ -67,27 +62,14 @@ void AudioSource::PlayOneShot(std::string_view name, float volume) {
 
 // ============================================================================ lifetime
 
-AudioController::AudioController() {
-  Observer<AudioController>& slot = InstanceSlot();
-  if (slot) {
-    m_duplicate = true;
-    log::Warn(kTag, "An AudioController already exists; this second one must be destroyed unused.");
-    return;
-  }
-  slot = this;
-}
+AudioController::AudioController() { ClaimInstance(this, kTag); }
 
 AudioController::~AudioController() {
-  Observer<AudioController>& slot = InstanceSlot();
-  if (slot.Get() != this) return;
-  m_musicAudioSource.Pause();
-  slot.Reset();
+  if (!IsDuplicate()) m_musicAudioSource.Pause();
 }
 
-AudioController* AudioController::Instance() { return InstanceSlot().Get(); }
-
 bool AudioController::Start() {
-  if (m_duplicate || m_started) return false;
+  if (IsDuplicate() || m_started) return false;
   m_started = true;
   PlayMusic();
   if (Loop* loop = Loop::Current()) {
@@ -150,7 +132,7 @@ std::string AudioController::ClipFor(CustomAudioType audioType, int idx) const {
 }
 
 void AudioController::PlaySound(CustomAudioType audioType, int idx) {
-  if (m_duplicate || !SoundEnabled()) return;
+  if (IsDuplicate() || !SoundEnabled()) return;
   const std::string clip = ClipFor(audioType, idx);
   if (!clip.empty()) m_soundAudioSource.PlayOneShot(clip);
 }
@@ -163,7 +145,7 @@ const std::vector<std::string>& AudioController::CurrentPlaylist() const {
 }
 
 void AudioController::PlayMusic() {
-  if (m_duplicate) return;
+  if (IsDuplicate()) return;
   if (!MusicEnabled()) {
     if (m_musicAudioSource.isPlaying()) m_musicAudioSource.Pause();
     return;
@@ -178,7 +160,7 @@ void AudioController::PlayMusic() {
 }
 
 void AudioController::PlayNextMusic() {
-  if (m_duplicate || m_musicAudioSource.isPlaying() || !MusicEnabled()) return;
+  if (IsDuplicate() || m_musicAudioSource.isPlaying() || !MusicEnabled()) return;
   const AudioSink* sink = Engine().audio;
   const std::vector<std::string>& playlist = CurrentPlaylist();
   // Without a sink that can play any of the tracks there is nothing to advance.

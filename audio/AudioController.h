@@ -7,6 +7,7 @@
 // (Engine().audio); with no sink everything is silent.
 #include "audio/CustomAudioType.h"
 #include "engine/Owner.h"
+#include "frame/SingleInstance.h"
 
 #include <string>
 #include <string_view>
@@ -38,7 +39,7 @@ class AudioSource {
   bool m_started = false;  // Play ran since the last Pause
 };
 
-class AudioController : public Owned {
+class AudioController : public Owned, public SingleInstance<AudioController> {
  public:
   AudioController();
   ~AudioController() override;
@@ -46,8 +47,6 @@ class AudioController : public Owned {
   AudioController& operator=(const AudioController&) = delete;
 
   // The live instance, or null.
-  static AudioController* Instance();
-  bool IsDuplicate() const { return m_duplicate; }
 
   // --- life (called by the owner)
   // Starts the music and the per-frame PlayNextMusic on the current loop. False for a duplicate.
@@ -119,7 +118,6 @@ class AudioController : public Owned {
   std::string m_starAudioClip = "star";
 
  private:
-  bool m_duplicate = false;
   bool m_started = false;
   Handle m_update;
 };

@@ -8,7 +8,7 @@
 
 namespace {
 
-struct Subscriber {
+struct Subscriber : wp::Owned {
   long long sum = 0;
   void Handle(int key, const wp::EventArgs* args) {
     sum += key + static_cast<long long>(wp::ArgCount(args));

@@ -57,14 +57,16 @@ struct Image : Component {
 };
 
 // A tappable control. Callbacks are copied before they run, so a handler may replace them or
-// destroy the button's node.
+// destroy the button's node. Each is bound to an owner and never runs once that owner is gone:
+//   button.onClick = {this, [this] { OnClose(); }};
 struct Button : Component {
   bool interactable = true;
-  std::function<void()> onClick;
-  std::function<void()> onPointerDown;
-  std::function<void()> onPointerUp;
+  OwnedCallback<void()> onClick;
+  OwnedCallback<void()> onPointerDown;
+  OwnedCallback<void()> onPointerUp;
 
-  // Runs onClick if the button is interactable; returns whether it ran.
+  // Runs onClick if the button is interactable and the handler's owner lives; returns whether it
+  // ran.
   bool Click();
 };
 

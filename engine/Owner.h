@@ -2,7 +2,11 @@
 // Ownership of scheduled work. Anything that schedules work (a node, a controller, a popup) derives
 // from Owned; the loop keeps only a weak OwnerRef, so the work of a dead owner is never run.
 #include <atomic>
+#include <cassert>
+#include <concepts>
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 namespace wp {
@@ -83,6 +87,37 @@ class Observer {
  private:
   T* object_ = nullptr;
   OwnerRef ref_;
+};
+
+// A callback bound to an owner: it runs only while the owner lives, so a handler that captures
+// its owner's `this` is never called after the owner is gone, whatever the owner forgot.
+//   button.onClick = {this, [this] { OnClose(); }};
+template <class Signature>
+class OwnedCallback;
+
+template <class... Args>
+class OwnedCallback<void(Args...)> {
+ public:
+  OwnedCallback() = default;
+  OwnedCallback(std::nullptr_t) {}  // NOLINT: reads like clearing a std::function
+  template <class F>
+    requires std::invocable<F&, Args...>
+  OwnedCallback(const Owned* owner, F&& fn) : owner_(owner ? owner->Ref() : OwnerRef()),
+                                              fn_(std::forward<F>(fn)) {
+    assert(owner && "OwnedCallback needs an owner object; got nullptr.");
+  }
+
+  // True when there is a callback and its owner is alive.
+  explicit operator bool() const { return fn_ && owner_.Alive(); }
+  // Calls the callback while its owner lives; does nothing otherwise.
+  void operator()(Args... args) const {
+    if (*this) fn_(std::forward<Args>(args)...);
+  }
+  OwnerRef Owner() const { return owner_; }
+
+ private:
+  OwnerRef owner_;
+  std::function<void(Args...)> fn_;
 };
 
 }  // namespace wp

@@ -3,6 +3,7 @@
 #include "engine/Log.h"
 
 #include <cassert>
+#include <iterator>
 
 namespace wp {
 
@@ -26,6 +27,7 @@ EventCallbackHandler::~EventCallbackHandler() {
 
 bool EventCallbackHandler::AddHandler(const OnHandleEventCallback& callback) {
   if (Contains(callback)) return false;
+  DropDead();
   m_callbackList.push_back(Entry{callback});
   return true;
 }
@@ -57,6 +59,22 @@ bool EventCallbackHandler::Contains(const OnHandleEventCallback& callback) const
   return false;
 }
 
+std::size_t EventCallbackHandler::Count() const {
+  std::size_t count = 0;
+  for (const Entry& entry : m_callbackList) {
+    if (!entry.removed && entry.callback.Alive()) ++count;
+  }
+  return count;
+}
+
+void EventCallbackHandler::DropDead() {
+  for (auto it = m_callbackList.begin(); it != m_callbackList.end();) {
+    auto next = std::next(it);
+    if (!it->removed && !it->callback.Alive()) Unlink(it);
+    it = next;
+  }
+}
+
 void EventCallbackHandler::Emit(int key, const EventArgs* args) {
   if (m_callbackList.empty()) return;
   EmitScope scope(*this);
@@ -64,6 +82,10 @@ void EventCallbackHandler::Emit(int key, const EventArgs* args) {
   // current entry cannot be erased before we step past it.
   for (auto it = m_callbackList.begin(); it != m_callbackList.end(); ++it) {
     if (it->removed) continue;
+    if (!it->callback.Alive()) {  // its owner is gone without unsubscribing
+      Unlink(it);
+      continue;
+    }
     it->callback(key, args);
     log::Debug("EventCallbackHandler", "Emit event key={0} hander={1}", key, EventArgsText{args});
   }

@@ -5,7 +5,7 @@
 // callback (a removed callback that has not had its turn is not called), add callbacks (they are
 // called in the same emission, after the existing ones), clear the list or emit again. Removed
 // entries stay in place, marked, until the outermost emission ends, so the entry being executed
-// is never freed under the emission.
+// is never freed under the emission. A callback whose owner is gone is skipped and dropped.
 #include "frame/EventArgs.h"
 #include "frame/OnHandleEventCallback.h"
 
@@ -31,8 +31,8 @@ class EventCallbackHandler {
   // (the later callbacks are not called) and propagates to the caller.
   void Emit(int key, const EventArgs* args);
 
-  // Number of subscribed callbacks.
-  std::size_t Count() const { return m_callbackList.size() - m_removedCount; }
+  // Number of subscribed callbacks whose owners are alive.
+  std::size_t Count() const;
   bool Contains(const OnHandleEventCallback& callback) const;
 
  private:
@@ -43,6 +43,7 @@ class EventCallbackHandler {
   class EmitScope;
 
   void Unlink(std::list<Entry>::iterator it);
+  void DropDead();
   void Sweep();
 
   std::list<Entry> m_callbackList;

@@ -20,11 +20,6 @@ namespace {
 
 constexpr std::string_view kTag = "GlobalController";
 
-Observer<GlobalController>& InstanceSlot() {
-  static Observer<GlobalController> slot;
-  return slot;
-}
-
 std::string PackageIdentifier() {
   const Platform* platform = Engine().platform;
   return platform ? platform->Identifier() : std::string(ResourceController::kDefaultAppID);
@@ -81,26 +76,14 @@ std::string EncodeQueryValue(std::string_view value) {
 
 // ============================================================================ lifetime
 
-GlobalController::GlobalController() {
-  Observer<GlobalController>& slot = InstanceSlot();
-  if (slot) {
-    m_duplicate = true;
-    log::Warn(kTag, "A GlobalController already exists; this second one must be destroyed unused.");
-    return;
-  }
-  slot = this;
-}
+GlobalController::GlobalController() { ClaimInstance(this, kTag); }
 
 GlobalController::~GlobalController() {
   if (m_subscribed) OnDisable();
-  Observer<GlobalController>& slot = InstanceSlot();
-  if (slot.Get() == this) slot.Reset();
 }
 
-GlobalController* GlobalController::Instance() { return InstanceSlot().Get(); }
-
 bool GlobalController::Awake() {
-  if (m_duplicate || m_awoken) return false;
+  if (IsDuplicate() || m_awoken) return false;
   m_awoken = true;
   LoadGlobalConfig();
   BridgeController::Instance().Initialize(m_config);
@@ -113,7 +96,7 @@ bool GlobalController::Awake() {
 }
 
 void GlobalController::OnEnable() {
-  if (m_duplicate || m_subscribed) return;
+  if (IsDuplicate() || m_subscribed) return;
   EventListener::Instance().On(EventKey::PLAYER_LOGIN_START, {this, &GlobalController::OnLogin});
   m_subscribed = true;
 }
@@ -200,7 +183,7 @@ void GlobalController::OnLogin(int, const EventArgs*) {
 // ============================================================================ online time
 
 void GlobalController::StartCumulativeOnlineTimeLogic() {
-  if (m_duplicate || CumulativeOnlineTime() > kOnlineTimeCap) return;
+  if (IsDuplicate() || CumulativeOnlineTime() > kOnlineTimeCap) return;
   Loop* loop = Loop::Current();
   if (!loop) {
     log::Error(kTag, "No main loop is running; online time is not counted.");

@@ -8,6 +8,7 @@
 #include "engine/Owner.h"
 #include "frame/EventArgs.h"
 #include "frame/GlobalConfig.h"
+#include "frame/SingleInstance.h"
 
 #include <functional>
 #include <optional>
@@ -16,7 +17,7 @@
 
 namespace wp {
 
-class GlobalController : public Owned {
+class GlobalController : public Owned, public SingleInstance<GlobalController> {
  public:
   GlobalController();
   ~GlobalController() override;
@@ -24,8 +25,6 @@ class GlobalController : public Owned {
   GlobalController& operator=(const GlobalController&) = delete;
 
   // The live instance, or null.
-  static GlobalController* Instance();
-  bool IsDuplicate() const { return m_duplicate; }
 
   // --- life (called by the owner)
   // The start order: configuration, services bridge, localization, content folders, clock
@@ -85,7 +84,6 @@ class GlobalController : public Owned {
   // Whole days from the stored first login day to today; nullopt when none or unreadable.
   std::optional<int> DaysSinceFirstLoginDay() const;
 
-  bool m_duplicate = false;
   bool m_awoken = false;
   bool m_subscribed = false;
   GlobalConfig m_config;

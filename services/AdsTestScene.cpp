@@ -56,11 +56,11 @@ void AdsTestController::Awake() {
   Label(root, "Title", 90, 80, 52, kWhite, true).text = "Test ads";
   Label(root, "Subtitle", 170, 60, 26, kSoft).text = "Local ad network · nothing here is real";
   Label(root, "Status", 250, 100, 28, kSoft);
-  AddButton(root, "Rewarded", "Rewarded video", "button_primary", kInk, 400).onClick = [this] { ShowRewarded(); };
-  AddButton(root, "Interstitial", "Interstitial", "button_secondary", kWhite, 540).onClick = [this] {
+  AddButton(root, "Rewarded", "Rewarded video", "button_primary", kInk, 400).onClick = {this, [this] { ShowRewarded(); }};
+  AddButton(root, "Interstitial", "Interstitial", "button_secondary", kWhite, 540).onClick = {this, [this] {
     ShowInterstitial();
-  };
-  AddButton(root, "Banner", "Banner on / off", "button_secondary", kWhite, 680).onClick = [this] { ToggleBanner(); };
+  }};
+  AddButton(root, "Banner", "Banner on / off", "button_secondary", kWhite, 680).onClick = {this, [this] { ToggleBanner(); }};
   Label(root, "Result", 830, 160, 32, kGold, true);
   Label(root, "Rewards", 1000, 60, 28, kSoft);
   Refresh();

@@ -11,21 +11,10 @@ namespace {
 
 constexpr std::string_view kTag = "ClickController";
 
-Observer<ClickController>& InstanceSlot() {
-  static Observer<ClickController> slot;
-  return slot;
-}
-
 }  // namespace
 
 ClickController::ClickController() {
-  Observer<ClickController>& slot = InstanceSlot();
-  if (slot) {
-    m_duplicate = true;
-    log::Warn(kTag, "A ClickController already exists; this second one must be destroyed unused.");
-    return;
-  }
-  slot = this;
+  if (!ClaimInstance(this, kTag)) return;
   EventListener& bus = EventListener::Instance();
   m_onShow = bus.Subscribe(EventKey::ADS_SHOW, {this, &ClickController::OnHandleEvent});
   m_onHide = bus.Subscribe(EventKey::ADS_HIDE, {this, &ClickController::OnHandleEvent});
@@ -36,11 +25,7 @@ ClickController::ClickController() {
 ClickController::~ClickController() {
   PointerPresses::Remove(m_presses);
   KeyInput::Unlisten(m_keys);
-  Observer<ClickController>& slot = InstanceSlot();
-  if (slot.Get() == this) slot.Reset();
 }
-
-ClickController* ClickController::Instance() { return InstanceSlot().Get(); }
 
 void ClickController::OnHandleEvent(int key, const EventArgs*) {
   if (key == static_cast<int>(EventKey::ADS_SHOW)) {
@@ -52,13 +37,13 @@ void ClickController::OnHandleEvent(int key, const EventArgs*) {
 }
 
 void ClickController::StartNoClickEvent() {
-  if (m_duplicate) return;
+  if (IsDuplicate()) return;
   TotalTime = 0;
   if (TimeIsOver) StartTimer();
 }
 
 void ClickController::GameClearTotalTime() {
-  if (m_duplicate) return;
+  if (IsDuplicate()) return;
   TotalTime = 0;
   GameShowInterstitialCount = 0;
   if (TimeIsOver) StartTimer();

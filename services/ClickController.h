@@ -8,10 +8,11 @@
 #include "engine/Owner.h"
 #include "frame/EventArgs.h"
 #include "frame/EventListener.h"
+#include "frame/SingleInstance.h"
 
 namespace wp {
 
-class ClickController : public Owned {
+class ClickController : public Owned, public SingleInstance<ClickController> {
  public:
   static constexpr int kIdleSeconds = 30;
 
@@ -20,9 +21,6 @@ class ClickController : public Owned {
   ClickController(const ClickController&) = delete;
   ClickController& operator=(const ClickController&) = delete;
 
-  // The live instance, or null when none exists.
-  static ClickController* Instance();
-  bool IsDuplicate() const { return m_duplicate; }
 
   // --- state
   int TotalTime = 0;                  // seconds without a touch
@@ -51,7 +49,6 @@ class ClickController : public Owned {
   // fails, and at once when nothing is shown.
   void RequestIdleInterstitial(const char* placement);
 
-  bool m_duplicate = false;
   Handle m_tick;
   Handle m_presses;
   Handle m_keys;

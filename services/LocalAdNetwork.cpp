@@ -445,7 +445,7 @@ void LocalAdNetwork::BuildFullscreenNode() {
   Image& bodyImage = body.Add<Image>();
   bodyImage.sprite = "rounded_rect_flat";
   bodyImage.color = kSecondary;
-  body.Add<Button>().onClick = [this] { ClickAd(); };
+  body.Add<Button>().onClick = {this, [this] { ClickAd(); }};
   AddLabel(body, "Text", 20, 20, cardW - 120, 280, "Advertiser's message\n(tap to count a click)", 34, kWhite, true);
 
   AddLabel(card, "Countdown", 20, 590, cardW - 40, 90, "", 32, kInk, true);
@@ -453,7 +453,7 @@ void LocalAdNetwork::BuildFullscreenNode() {
   Node& close = root.AddChild("Close");
   close.SetRect(size.x - 200, 40, 170, 80);
   close.Add<Image>().sprite = "button_primary";
-  close.Add<Button>().onClick = [this] { CloseAd(); };
+  close.Add<Button>().onClick = {this, [this] { CloseAd(); }};
   AddLabel(close, "Text", 0, 0, 170, 80, "Close", 32, kInk, true);
 
   UpdateFullscreenNode();
@@ -589,12 +589,12 @@ void LocalAdNetwork::UpdateBannerNode() {
     adImage.sprite = "rounded_rect_flat";
     adImage.color = kSecondary;
     const std::string unitId = m_banner->unitId;
-    ad.Add<Button>().onClick = [this, unitId] {
+    ad.Add<Button>().onClick = {this, [this, unitId] {
       AdInfo info{unitId, "BANNER", "Word Poll test ads", "", kBannerRevenue};
       Deliver([this, unitId, info] {
         if (auto& fn = Banner.OnAdClickedEvent) fn(unitId, info);
       });
-    };
+    }};
     AddLabel(ad, "Text", 10, 0, w - 20, kBannerH - 10, "TEST BANNER · Word Poll test ads", 26, kWhite, true);
     m_banner->node = node;
     // A full-screen ad stays above the banner.

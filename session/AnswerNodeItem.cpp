@@ -25,7 +25,7 @@ bool AnswerNodeItem::Bind() {
   bind.Get<Text>("AnswerNode/Answer");
   bind.Get<Text>("AnswerNode/Grade");
   bind.Get<Text>("Index");
-  if (Button* ads = bind.Get<Button>("Mask/Ads")) ads->onClick = [this] { OnClickToWathcVideo(); };
+  if (Button* ads = bind.Get<Button>("Mask/Ads")) ads->onClick = {this, [this] { OnClickToWathcVideo(); }};
   _Ani.clear();
   if (_AnswerNode) _Ani.push_back(_AnswerNode);
   return bind.Ok();

@@ -113,8 +113,8 @@ bool GameController::Bind() {
   _KeyboardNode = bind.Find("InputModule");
   _CursorNode = bind.Find("Cursor");
   bind.Get<Text>("QuestionCard/Question");
-  if (Button* b = bind.Get<Button>("NextRoundPanel/HintButton")) b->onClick = [this] { OnClickHintToGetReward(); };
-  if (Button* b = bind.Get<Button>("NextRoundPanel/SkipButton")) b->onClick = [this] { OnClickHintToNext(); };
+  if (Button* b = bind.Get<Button>("NextRoundPanel/HintButton")) b->onClick = {this, [this] { OnClickHintToGetReward(); }};
+  if (Button* b = bind.Get<Button>("NextRoundPanel/SkipButton")) b->onClick = {this, [this] { OnClickHintToNext(); }};
 
   auto companion = [&]<class T>(Observer<T>& slot, const char* path) {
     Node* node = bind.Find(path);

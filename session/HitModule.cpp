@@ -17,8 +17,8 @@ bool HitModule::Bind() {
   _HintAnswerText = bind.Find("HintAnswer/HintAnswerText");
   bind.Get<Text>("SelfAnswer/SelfAnswerText");
   bind.Get<Text>("HintAnswer/HintAnswerText");
-  if (Button* b = bind.Get<Button>("SelfAnswer")) b->onClick = [this] { OnClickAnswer(); };
-  if (Button* b = bind.Get<Button>("HintAnswer")) b->onClick = [this] { OnClickHitAnswer(); };
+  if (Button* b = bind.Get<Button>("SelfAnswer")) b->onClick = {this, [this] { OnClickAnswer(); }};
+  if (Button* b = bind.Get<Button>("HintAnswer")) b->onClick = {this, [this] { OnClickHitAnswer(); }};
   return bind.Ok();
 }
 

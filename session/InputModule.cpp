@@ -48,13 +48,13 @@ void InputLetterObject::Prepare(InputModule& keyboard) {
   m_letter = ToUpper(layoutLetter, Language());
   SetText(ShowLetterText, m_letter);
   if (Button* button = GetNode().Get<Button>()) {
-    button->onPointerDown = [this] {
+    button->onPointerDown = {this, [this] {
       if (InputModule* k = m_keyboard.Get()) k->ShowPreviewLetter(*this);
-    };
-    button->onPointerUp = [this] {
+    }};
+    button->onPointerUp = {this, [this] {
       if (InputModule* k = m_keyboard.Get()) k->HidePreviewLetter();
-    };
-    button->onClick = [this] { OnClick(); };
+    }};
+    button->onClick = {this, [this] { OnClick(); }};
   } else {
     log::Error(kTag, "Key '{}' has no Button.", GetNode().Path());
   }
@@ -76,9 +76,9 @@ bool InputModule::Bind() {
   ClearPropSpineObject = bind.Find("ClearPropSpine");
   DeleteKey = bind.Find("DeleteKey");
   SpaceKey = bind.Find("SpaceKey");
-  if (Button* b = bind.Get<Button>("DeleteKey")) b->onClick = [this] { ButtonDeleteClickEvent(); };
-  if (Button* b = bind.Get<Button>("SpaceKey")) b->onClick = [this] { ButtonSpaceClickEvent(); };
-  if (Button* b = bind.Get<Button>("InputModuleMask")) b->onClick = [this] { ButtonMaskClickEvent(); };
+  if (Button* b = bind.Get<Button>("DeleteKey")) b->onClick = {this, [this] { ButtonDeleteClickEvent(); }};
+  if (Button* b = bind.Get<Button>("SpaceKey")) b->onClick = {this, [this] { ButtonSpaceClickEvent(); }};
+  if (Button* b = bind.Get<Button>("InputModuleMask")) b->onClick = {this, [this] { ButtonMaskClickEvent(); }};
   return bind.Ok();
 }
 

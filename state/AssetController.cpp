@@ -18,11 +18,6 @@ namespace {
 
 constexpr std::string_view kTag = "AssetController";
 
-Observer<AssetController>& InstanceSlot() {
-  static Observer<AssetController> slot;
-  return slot;
-}
-
 // Splits at every ','; an empty text gives no parts.
 std::vector<std::string_view> SplitList(std::string_view text) {
   std::vector<std::string_view> parts;
@@ -68,33 +63,23 @@ int ClampToInt(long long value) {
 // ============================================================================ lifetime
 
 AssetController::AssetController() {
-  Observer<AssetController>& slot = InstanceSlot();
-  if (slot) {
-    m_duplicate = true;
-    log::Warn(kTag, "An AssetController already exists; this second one must be destroyed unused.");
-    return;
-  }
-  slot = this;
+  if (!ClaimInstance(this, kTag)) return;
   GameIsShowLoading = true;
 }
 
 AssetController::~AssetController() {
-  if (!m_duplicate) EventListener::Instance().Off(EventKey::ON_APP_FOCUS, {this, &AssetController::HandleEvent});
-  Observer<AssetController>& slot = InstanceSlot();
-  if (slot.Get() == this) slot.Reset();
+  if (!IsDuplicate()) EventListener::Instance().Off(EventKey::ON_APP_FOCUS, {this, &AssetController::HandleEvent});
 }
 
-AssetController* AssetController::Instance() { return InstanceSlot().Get(); }
-
 bool AssetController::Awake() {
-  if (m_duplicate) return false;
+  if (IsDuplicate()) return false;
   GameIsShowLoading = true;
   NativeCheckVersion();
   return true;
 }
 
 void AssetController::Start() {
-  if (m_duplicate) return;
+  if (IsDuplicate()) return;
   EventListener& bus = EventListener::Instance();
   bus.Off(EventKey::ON_APP_FOCUS, {this, &AssetController::HandleEvent});  // never subscribed twice
   bus.On(EventKey::ON_APP_FOCUS, {this, &AssetController::HandleEvent});

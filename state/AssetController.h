@@ -8,6 +8,7 @@
 // destroys it without using it.
 #include "engine/Owner.h"
 #include "frame/EventArgs.h"
+#include "frame/SingleInstance.h"
 #include "locale/LanguageType.h"
 #include "quiz/LevelAsset.h"
 #include "services/RewardVideoType.h"
@@ -30,7 +31,7 @@ namespace wp {
 class SessionTally;
 class WordSuggester;
 
-class AssetController : public Owned {
+class AssetController : public Owned, public SingleInstance<AssetController> {
  public:
   AssetController();
   ~AssetController() override;
@@ -38,9 +39,7 @@ class AssetController : public Owned {
   AssetController& operator=(const AssetController&) = delete;
 
   // The live instance, or null when none exists.
-  static AssetController* Instance();
   // True when another instance was live when this one was created: destroy this one unused.
-  bool IsDuplicate() const { return m_duplicate; }
 
   // --- life (called by the owner)
   // Right after creation: shows loading and starts the content load. False (nothing done) for a
@@ -254,7 +253,6 @@ class AssetController : public Owned {
   bool WriteBalance(const StoreKey& key, int value);
   void ReportChange(std::string_view event, std::string_view reason, int amount, int before, int after) const;
 
-  bool m_duplicate = false;
   SessionTally* m_session = nullptr;
   bool m_homeScreen = false;
   std::shared_ptr<WordSuggester> m_words;  // created by LoadAllWords

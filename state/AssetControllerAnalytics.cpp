@@ -18,7 +18,7 @@ void AssetController::Initialize() {
 }
 
 void AssetController::OnDisable() {
-  if (m_duplicate || !CurrentGameDefaultAsset) return;
+  if (IsDuplicate() || !CurrentGameDefaultAsset) return;
   BridgeController::Instance().UserSet(nlohmann::json{{"coin_left", MoneyCoin()},
                                                       {"life_left", 0},
                                                       {"stamp_left", 0},

@@ -16,7 +16,7 @@ bool CardItem::Build(Binder& bind, int index) {
   Text* text = bind.Get<Text>("Face/Multiplier");
   m_multiplierText = text ? &text->GetNode() : nullptr;
   Button* button = bind.Get<Button>("");
-  if (button) button->onClick = [this] { OnClickCard(); };
+  if (button) button->onClick = {this, [this] { OnClickCard(); }};
   return m_back && m_face && m_multiplierText && button;
 }
 

@@ -51,10 +51,10 @@ bool GameFinishedPop::Build(Binder& bind) {
     Text* t = bind.Get<Text>(path);
     return t ? &t->GetNode() : nullptr;
   };
-  auto button = [&bind](std::string_view path, std::function<void()> onClick) -> Node* {
+  auto button = [this, &bind](std::string_view path, std::function<void()> onClick) -> Node* {
     Button* b = bind.Get<Button>(path);
     if (!b) return nullptr;
-    b->onClick = std::move(onClick);
+    b->onClick = {this, std::move(onClick)};
     return &b->GetNode();
   };
 

@@ -14,6 +14,7 @@
 // its "all levels played" card.
 #include "engine/Random.h"
 #include "frame/EventArgs.h"
+#include "frame/SingleInstance.h"
 #include "ui/BasePopup.h"
 #include "ui/CardItem.h"
 
@@ -38,9 +39,8 @@ struct SettlementEconomy {
   static int DrawMultiplier(Random& random);
 };
 
-class GameFinishedPop : public BasePopup {
+class GameFinishedPop : public BasePopup, public SingleInstance<GameFinishedPop> {
  public:
-  static inline Observer<GameFinishedPop> Instance;
 
   enum class Stage { Picking, Turned, Claimed, Leaving };
 

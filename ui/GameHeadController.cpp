@@ -60,7 +60,7 @@ bool GameHeadController::Bind() {
   TipBtn = bind.Find("TipBtn");
   LevelText = bind.Find("LevelText");
   bind.Get<Image>("SettingBtn/Icon");
-  if (Button* tip = bind.Get<Button>("TipBtn")) tip->onClick = [this] { OnClickTip(); };
+  if (Button* tip = bind.Get<Button>("TipBtn")) tip->onClick = {this, [this] { OnClickTip(); }};
   bind.Get<Button>("SettingBtn");
   return bind.Ok();
 }
@@ -80,8 +80,8 @@ void GameHeadController::OnShopOrGameChangeSetting(bool) {
   if (Node* btn = SettingBtn.Get()) {
     if (Node* icon = btn->FindChild("Icon")) icon->Get<Image>()->sprite = _VisibleSprites[normal ? 0 : 1];
     if (Button* b = btn->Get<Button>()) {
-      if (normal) b->onClick = [this] { ButtonGameSetClickEvent(); };
-      else b->onClick = [this] { ButtonQuitClickEvent(); };
+      if (normal) b->onClick = {this, [this] { ButtonGameSetClickEvent(); }};
+      else b->onClick = {this, [this] { ButtonQuitClickEvent(); }};
     }
   }
   if (normal) ShowLevel(0);

@@ -11,8 +11,8 @@ bool GameTipsPopup::Build(Binder& bind) {
   if (!text || !retryText || !retry || !close) return false;
   m_text = &text->GetNode();
   m_retryText = &retryText->GetNode();
-  retry->onClick = [this] { ButtonRetryClickEvent(); };
-  close->onClick = [this] { ButtonCloseClickEvent(); };
+  retry->onClick = {this, [this] { ButtonRetryClickEvent(); }};
+  close->onClick = {this, [this] { ButtonCloseClickEvent(); }};
   return true;
 }
 

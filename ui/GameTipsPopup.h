@@ -1,6 +1,7 @@
 #pragma once
 // A notice with a retry (kind GameTipsPopup): the tip text, a retry button that closes the popup
 // and then runs the retry action, and a close button that only closes it.
+#include "frame/SingleInstance.h"
 #include "ui/BasePopup.h"
 
 #include <functional>
@@ -8,9 +9,8 @@
 
 namespace wp {
 
-class GameTipsPopup : public BasePopup {
+class GameTipsPopup : public BasePopup, public SingleInstance<GameTipsPopup> {
  public:
-  static inline Observer<GameTipsPopup> Instance;
 
   // Opens with the tip text; `retry` runs after a tap on the retry button has closed the popup.
   void ShowGameTips(const std::string& showReason, const std::string& tipText, std::function<void()> retry);

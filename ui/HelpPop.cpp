@@ -23,9 +23,9 @@ bool HelpPop::Build(Binder& bind) {
     }
   }
   if (_Node.empty()) bind.Find("BackImage/Picture/Pages/Page0");  // reports the missing pages
-  if (Button* b = bind.Get<Button>("BackImage/LeftButton")) b->onClick = [this] { OnClickLeft(); };
-  if (Button* b = bind.Get<Button>("BackImage/RightButton")) b->onClick = [this] { OnClickRight(); };
-  if (Button* b = bind.Get<Button>("BackImage/CloseButton")) b->onClick = [this] { HidePop(); };
+  if (Button* b = bind.Get<Button>("BackImage/LeftButton")) b->onClick = {this, [this] { OnClickLeft(); }};
+  if (Button* b = bind.Get<Button>("BackImage/RightButton")) b->onClick = {this, [this] { OnClickRight(); }};
+  if (Button* b = bind.Get<Button>("BackImage/CloseButton")) b->onClick = {this, [this] { HidePop(); }};
   return bind.Ok();
 }
 

@@ -2,6 +2,7 @@
 // The how-to-play guide (kind TipPop): five pages, each a picture and a text ("Help1" ...
 // "Help5"), paged with the arrows; pages do not wrap around. Escape closes; Enter turns to the
 // next page and closes on the last one.
+#include "frame/SingleInstance.h"
 #include "ui/BasePopup.h"
 
 #include <string>
@@ -9,10 +10,8 @@
 
 namespace wp {
 
-class HelpPop : public BasePopup {
+class HelpPop : public BasePopup, public SingleInstance<HelpPop> {
  public:
-  static inline Observer<HelpPop> Instance;
-
   // Opens at page 0.
   void ShowPopupEvent(std::function<void()> ShowOverEvent) override;
   void OnClickLeft();

@@ -76,10 +76,10 @@ bool HomeController::Bind() {
   StarDebugInputField = bind.Find("TestDebugModule/StarDebugInputField");
   bind.Get<InputField>("TestDebugModule/LevelDebugInputField");
   bind.Get<InputField>("TestDebugModule/StarDebugInputField");
-  if (Button* b = bind.Get<Button>("GameHomeModule/PlayObject/PlayButton")) b->onClick = [this] { ButtonPlayGameClickEvent(); };
-  if (Button* b = bind.Get<Button>("GameHomeModule/OpenRaceButton")) b->onClick = [this] { ButtonOpenRaceClickEvent(); };
-  if (Button* b = bind.Get<Button>("TestDebugModule/ButtonTestLevel")) b->onClick = [this] { ButtonTestLevelClickEvent(); };
-  if (Button* b = bind.Get<Button>("TestDebugModule/ButtonTestStar")) b->onClick = [this] { ButtonTestStarClickEvent(); };
+  if (Button* b = bind.Get<Button>("GameHomeModule/PlayObject/PlayButton")) b->onClick = {this, [this] { ButtonPlayGameClickEvent(); }};
+  if (Button* b = bind.Get<Button>("GameHomeModule/OpenRaceButton")) b->onClick = {this, [this] { ButtonOpenRaceClickEvent(); }};
+  if (Button* b = bind.Get<Button>("TestDebugModule/ButtonTestLevel")) b->onClick = {this, [this] { ButtonTestLevelClickEvent(); }};
+  if (Button* b = bind.Get<Button>("TestDebugModule/ButtonTestStar")) b->onClick = {this, [this] { ButtonTestStarClickEvent(); }};
   if (!bind.Ok()) return false;
 
   // The shared header sits above the background; the play-cost coin flies above everything.

@@ -24,8 +24,8 @@ bool NetworkTipsPopup::Build(Binder& bind) {
   QuitButtonText = BindLabel(bind, "BackImage/QuitButton/Text");
   RetryButtonObject = bind.Find("BackImage/RetryButton");
   RetryButtonText = BindLabel(bind, "BackImage/RetryButton/Text");
-  if (Button* b = bind.Get<Button>("BackImage/QuitButton")) b->onClick = [this] { ButtonQuitClickEvent(); };
-  if (Button* b = bind.Get<Button>("BackImage/RetryButton")) b->onClick = [this] { ButtonRetryClickEvent(); };
+  if (Button* b = bind.Get<Button>("BackImage/QuitButton")) b->onClick = {this, [this] { ButtonQuitClickEvent(); }};
+  if (Button* b = bind.Get<Button>("BackImage/RetryButton")) b->onClick = {this, [this] { ButtonRetryClickEvent(); }};
   return bind.Ok();
 }
 

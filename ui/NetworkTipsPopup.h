@@ -3,15 +3,15 @@
 // network runs the retry action once and closes, a failed one counts down (the third hides the
 // retry button) and replays the open animation. Quit leaves the game. Escape is quit (the
 // popup has no close), Enter is retry while the retry button shows.
+#include "frame/SingleInstance.h"
 #include "ui/BasePopup.h"
 
 #include <functional>
 
 namespace wp {
 
-class NetworkTipsPopup : public BasePopup {
+class NetworkTipsPopup : public BasePopup, public SingleInstance<NetworkTipsPopup> {
  public:
-  static inline Observer<NetworkTipsPopup> Instance;
   static constexpr int kRetries = 3;
 
   void ShowNetworkTipsPopupEvent(std::function<void()> retryEvent);

@@ -13,11 +13,6 @@ namespace {
 
 constexpr const char* kTag = "PopupController";
 
-Observer<PopupController>& Slot() {
-  static Observer<PopupController> slot;
-  return slot;
-}
-
 }  // namespace
 
 void PopupRequest::ReportBadInfo(std::size_t i) const {
@@ -29,20 +24,13 @@ void PopupRequest::ReportBadInfo(std::size_t i) const {
 // --- lifetime ----------------------------------------------------------------------------------
 
 PopupController::PopupController() {
-  if (Slot()) {
-    m_duplicate = true;
-    log::Warn(kTag, "A second PopupController was made; the first one stays in use.");
-    return;
-  }
-  Slot() = this;
+  if (!ClaimInstance(this, kTag)) return;
   m_floatTip = EventListener::Instance().Subscribe(EventKey::POPUP_FLOATTXT_SHOW,
                                                    {this, &PopupController::HandleEvent});
   RegisterBuiltInPopups();
 }
 
 PopupController::~PopupController() = default;
-
-PopupController* PopupController::Instance() { return Slot().Get(); }
 
 bool PopupController::RegisterPopup(PopupKind kind, Entry entry) {
   if (!FindPopupKind(kind)) {

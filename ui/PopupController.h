@@ -18,6 +18,7 @@
 #include "engine/Owner.h"
 #include "frame/EventArgs.h"
 #include "frame/EventListener.h"
+#include "frame/SingleInstance.h"
 #include "ui/BasePopup.h"
 #include "ui/PopupKind.h"
 #include "ui/UiLayouts.h"
@@ -49,7 +50,7 @@ struct PopupRequest {
   void ReportBadInfo(std::size_t i) const;
 };
 
-class PopupController : public Owned {
+class PopupController : public Owned, public SingleInstance<PopupController> {
  public:
   // How the factory makes and opens the popup of one kind.
   struct Entry {
@@ -62,7 +63,7 @@ class PopupController : public Owned {
   };
 
   // An entry for popup class T, built from the layout file `layoutName` (see UiLayouts.h).
-  // T needs `static inline Observer<T> Instance;`, filled when the factory creates it.
+  // T derives from SingleInstance<T>; the factory claims its slot when it creates one.
   template <class T>
   static Entry EntryFor(std::string layoutName, std::function<bool(T&, const PopupRequest&)> open);
   // The open of kinds "opened with its own ShowPopupEvent and no completion action".
@@ -79,9 +80,6 @@ class PopupController : public Owned {
   PopupController(const PopupController&) = delete;
   PopupController& operator=(const PopupController&) = delete;
 
-  // The live factory, or null.
-  static PopupController* Instance();
-  bool IsDuplicate() const { return m_duplicate; }
 
   // --- registry
   // Makes `kind` open with `entry`, replacing any earlier one; false for a kind not in the table.
@@ -110,7 +108,6 @@ class PopupController : public Owned {
   void SendPopShow(const PopupKindInfo& row, const std::string& reason) const;
   void RegisterBuiltInPopups();
 
-  bool m_duplicate = false;
   std::map<PopupKind, Entry> m_entries;
   EventSubscription m_floatTip;
 };
@@ -122,7 +119,7 @@ PopupController::Entry PopupController::EntryFor(std::string layoutName,
                                                  std::function<bool(T&, const PopupRequest&)> open) {
   Entry e;
   e.popupClass = layoutName;
-  e.live = [] { return static_cast<BasePopup*>(T::Instance.Get()); };
+  e.live = [] { return static_cast<BasePopup*>(T::Instance()); };
   e.create = [layoutName](Node& layer) -> BasePopup* {
     std::shared_ptr<const Layout> layout = LoadUiLayout(layoutName);
     if (!layout) return nullptr;
@@ -136,7 +133,7 @@ PopupController::Entry PopupController::EntryFor(std::string layoutName,
       root.Destroy();
       return nullptr;
     }
-    T::Instance = &popup;
+    popup.ClaimInstance(&popup, layoutName);
     return &popup;
   };
   e.open = [open = std::move(open)](BasePopup& popup, const PopupRequest& request) {

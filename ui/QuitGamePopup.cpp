@@ -16,9 +16,9 @@ bool QuitGamePopup::Build(Binder& bind) {
   TipsInfoText = BindLabel(bind, "BackImage/TipsInfoText");
   YesButtonText = BindLabel(bind, "BackImage/YesButton/Text");
   NoButtonText = BindLabel(bind, "BackImage/NoButton/Text");
-  if (Button* b = bind.Get<Button>("BackImage/YesButton")) b->onClick = [this] { ButtonYESClickEvent(); };
-  if (Button* b = bind.Get<Button>("BackImage/NoButton")) b->onClick = [this] { ButtonNOClickEvent(); };
-  if (Button* b = bind.Get<Button>("BackImage/CloseButton")) b->onClick = [this] { ButtonNOClickEvent(); };
+  if (Button* b = bind.Get<Button>("BackImage/YesButton")) b->onClick = {this, [this] { ButtonYESClickEvent(); }};
+  if (Button* b = bind.Get<Button>("BackImage/NoButton")) b->onClick = {this, [this] { ButtonNOClickEvent(); }};
+  if (Button* b = bind.Get<Button>("BackImage/CloseButton")) b->onClick = {this, [this] { ButtonNOClickEvent(); }};
   return bind.Ok();
 }
 

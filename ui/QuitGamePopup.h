@@ -1,14 +1,13 @@
 #pragma once
 // The quit confirmation (kind GameQuitPopup): "Yes" leaves the game (the store is saved as when
 // the window closes), "No" closes the popup. Escape is "No", Enter is "Yes".
+#include "frame/SingleInstance.h"
 #include "ui/BasePopup.h"
 
 namespace wp {
 
-class QuitGamePopup : public BasePopup {
+class QuitGamePopup : public BasePopup, public SingleInstance<QuitGamePopup> {
  public:
-  static inline Observer<QuitGamePopup> Instance;
-
   void ShowQuitGamePopupEvent();
   void ButtonYESClickEvent();
   void ButtonNOClickEvent();

@@ -16,7 +16,7 @@ struct Clicks {
 Node& ButtonAt(Node& parent, const char* name, float x, float y, float w, float h, Clicks& clicks) {
   Node& n = parent.AddChild(name);
   n.SetRect(x, y, w, h);
-  n.Add<Button>().onClick = [&clicks] { ++clicks.count; };
+  n.Add<Button>().onClick = {&n, [&clicks] { ++clicks.count; }};
   return n;
 }
 

@@ -139,15 +139,15 @@ TEST(ButtonTest, ClickRespectsInteractableAndSurvivesAHandlerThatDestroysIt) {
   Node& n = root.AddChild("Play");
   Button& b = n.Add<Button>();
   int clicks = 0;
-  b.onClick = [&] { ++clicks; };
+  b.onClick = {&root, [&] { ++clicks; }};
   b.interactable = false;
   EXPECT_FALSE(b.Click());
   b.interactable = true;
   EXPECT_TRUE(b.Click());
-  b.onClick = [&] {
+  b.onClick = {&root, [&] {
     n.Destroy();  // the button and its handler go away while it runs
     ++clicks;
-  };
+  }};
   EXPECT_TRUE(b.Click());
   EXPECT_EQ(clicks, 2);
   EXPECT_EQ(root.ChildCount(), 0u);

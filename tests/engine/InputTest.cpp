@@ -18,9 +18,9 @@ class InputTest : public ::testing::Test {
     Node& n = parent.AddChild(name);
     n.SetRect(x, y, w, h);
     Button& b = n.Add<Button>();
-    b.onClick = [this, name] { events.push_back(name + ":click"); };
-    b.onPointerDown = [this, name] { events.push_back(name + ":down"); };
-    b.onPointerUp = [this, name] { events.push_back(name + ":up"); };
+    b.onClick = {&n, [this, name] { events.push_back(name + ":click"); }};
+    b.onPointerDown = {&n, [this, name] { events.push_back(name + ":down"); }};
+    b.onPointerUp = {&n, [this, name] { events.push_back(name + ":up"); }};
     return n;
   }
 
@@ -154,7 +154,7 @@ TEST_F(InputTest, TappingAFieldFocusesItAndTappingElsewhereEndsTheEdit) {
 
 TEST_F(InputTest, AButtonMayDestroyItselfFromItsHandlers) {
   Node& close = AddButton(stage, "close", 0, 0, 100, 100);
-  close.Get<Button>()->onPointerUp = [&] { close.Destroy(); };
+  close.Get<Button>()->onPointerUp = {&stage, [&] { close.Destroy(); }};
   PointerInput input(stage);
   input.Down({50, 50});
   input.Up({50, 50});

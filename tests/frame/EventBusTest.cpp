@@ -17,7 +17,7 @@ namespace {
 using Trace = std::vector<std::string>;
 
 // A subscriber that records each call in a shared trace, then runs its action (if any).
-struct Probe {
+struct Probe : Owned {
   Probe(std::string n, Trace* t) : name(std::move(n)), trace(t) {}
 
   std::string name;
@@ -36,7 +36,7 @@ struct Probe {
 
 // --- callback identity ---------------------------------------------------------------------
 
-struct Base {
+struct Base : Owned {
   virtual ~Base() = default;
   void Handle(int, const EventArgs*) {}
   virtual void Virtual(int, const EventArgs*) {}
@@ -180,7 +180,7 @@ TEST(EventCallbackHandler, DuplicateIsRefusedAndRemovalTakesTheEqualOne) {
 // --- lifetime: owners that die during an emission --------------------------------------------
 
 // Owns its subscription through a token, and deletes itself when called if told to.
-struct Disposable {
+struct Disposable : Owned {
   Disposable(std::string n, Trace* t, bool del = false) : name(std::move(n)), trace(t), deleteSelf(del) {}
 
   std::string name;
@@ -229,7 +229,7 @@ TEST(EventListener, SubscriberDestroyedBeforeItsTurnIsNotCalled) {
 
 // --- EventListener ---------------------------------------------------------------------------
 
-struct Receiver {
+struct Receiver : Owned {
   int calls = 0;
   int key = -1;
   bool gotList = false;

@@ -126,7 +126,7 @@ TEST_F(AnswerMatchingTest, RoundIndexPicksTheQuestion) {
   EXPECT_EQ(info->Grade, 30);
 }
 
-struct AnswerSink {
+struct AnswerSink : Owned {
   void OnAnswer(int, const EventArgs* args) {
     if (const ButtonInfo* info = ArgAs<ButtonInfo>(args, 0)) received.push_back(*info);
   }

@@ -32,7 +32,7 @@ struct FakeSession : SessionTally {
 };
 
 // Records the ad events of the bus.
-struct AdEvents {
+struct AdEvents : Owned {
   AdEvents() {
     for (EventKey key : kKeys) tokens.push_back(EventListener::Instance().Subscribe(key, {this, &AdEvents::On}));
   }

@@ -273,9 +273,9 @@ TEST_F(GameFlowTest, SettlingRoundsOfHundredSeventyAndHundredSixtyAddsThreeHundr
   const auto ends = LevelEnds();
   ASSERT_EQ(ends.size(), 1u);
   EXPECT_EQ(ends[0], (nlohmann::json{{"level", 1}, {"game_success", true}}));
-  ASSERT_NE(GameFinishedPop::Instance.Get(), nullptr);
-  EXPECT_TRUE(GameFinishedPop::Instance->IsShowing());
-  EXPECT_EQ(GameFinishedPop::Instance->LevelPoints(), 330);
+  ASSERT_NE(GameFinishedPop::Instance(), nullptr);
+  EXPECT_TRUE(GameFinishedPop::Instance()->IsShowing());
+  EXPECT_EQ(GameFinishedPop::Instance()->LevelPoints(), 330);
 }
 
 TEST_F(GameFlowTest, LeavingDuringRoundTwoRestartsTheGradeAtRoundZero) {
@@ -418,8 +418,8 @@ TEST_F(GameFlowTest, SettlingTheLastLevelLeadsToTheCard) {
   m_assets->SetRound(2);
   game.OnRoundNext();
   Advance(0.7);
-  ASSERT_NE(GameFinishedPop::Instance.Get(), nullptr);
-  GameFinishedPop& pop = *GameFinishedPop::Instance;
+  ASSERT_NE(GameFinishedPop::Instance(), nullptr);
+  GameFinishedPop& pop = *GameFinishedPop::Instance();
   pop.GetNode().Find("BackImage/Cards/Card0")->Get<Button>()->Click();
   Advance(0.5);
   pop.OnClickClaim();

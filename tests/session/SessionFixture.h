@@ -55,7 +55,7 @@ class RecordingAudio : public AudioSink {
 };
 
 // Every bus emission of the keys given, as (key, subscriber order) records.
-struct BusRecorder {
+struct BusRecorder : Owned {
   explicit BusRecorder(std::vector<int> keys) {
     for (int key : keys) {
       if (key >= 9000) {

@@ -28,7 +28,7 @@ class WholeLevelTest : public SessionTest {
     Advance(2.0);
   }
   void TapPopup(std::string_view path) {
-    Node* n = GameFinishedPop::Instance->GetNode().Find(path);
+    Node* n = GameFinishedPop::Instance()->GetNode().Find(path);
     ASSERT_NE(n, nullptr) << path;
     ASSERT_TRUE(n->ActiveInHierarchy()) << path;
     const Vec2 c = n->ToWorld({n->Size().x / 2, n->Size().y / 2});
@@ -62,8 +62,8 @@ TEST_F(WholeLevelTest, LevelTypedOnTheKeysToTheNextLevel) {
   EXPECT_EQ(m_assets->GameGradeNumber(), 2);
   EXPECT_EQ(Events("question_submit").size(), 13u);
   ASSERT_EQ(Events("level_end").size(), 1u);
-  ASSERT_NE(GameFinishedPop::Instance.Get(), nullptr);
-  GameFinishedPop& pop = *GameFinishedPop::Instance;
+  ASSERT_NE(GameFinishedPop::Instance(), nullptr);
+  GameFinishedPop& pop = *GameFinishedPop::Instance();
   ASSERT_TRUE(pop.IsShowing());
   EXPECT_EQ(pop.LevelPoints(), 400);
   EXPECT_EQ(TextAt("Header/LevelText"), "Level 1") << "the header names the level being settled";
@@ -139,8 +139,8 @@ TEST_F(WholeLevelTest, LevelPlayedThroughHintsAndVideos) {
   EXPECT_EQ(ends[0]["resource_cost"], (nlohmann::json{{"MoneyGem", 7 * 40}}));
   EXPECT_EQ(m_assets->GemCoin(), 500 - 7 * 40);
   Advance(0.7);
-  ASSERT_NE(GameFinishedPop::Instance.Get(), nullptr);
-  EXPECT_TRUE(GameFinishedPop::Instance->IsShowing());
+  ASSERT_NE(GameFinishedPop::Instance(), nullptr);
+  EXPECT_TRUE(GameFinishedPop::Instance()->IsShowing());
 }
 
 }  // namespace

@@ -23,7 +23,7 @@
 namespace wp::test {
 
 // Counts EnumEvent::Prop emissions while alive.
-class PropCounter {
+class PropCounter : public Owned {
  public:
   PropCounter() { EventListener::Instance().On(EnumEvent::Prop, {this, &PropCounter::OnProp}); }
   ~PropCounter() { EventListener::Instance().Off(EnumEvent::Prop, {this, &PropCounter::OnProp}); }

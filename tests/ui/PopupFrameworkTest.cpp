@@ -13,9 +13,8 @@ using uitest::UiTest;
 // A popup class standing in for kinds whose popup this build does not have; N makes classes
 // with separate instance slots.
 template <int N>
-class ProbePopup : public BasePopup {
+class ProbePopup : public BasePopup, public SingleInstance<ProbePopup<N>> {
  public:
-  static inline Observer<ProbePopup> Instance;
   int opens = 0;
 };
 
@@ -50,7 +49,7 @@ TEST_F(PopupFrameworkTest, OpenTimelineHitsItsInstants) {
   MakeGameScreen();
   int over = 0;
   PopupController::ShowGamePopupEvent(PopupKind::GameSetPopup, "", [&] { ++over; }, {});
-  auto* popup = ProbePopup<3>::Instance.Get();
+  auto* popup = ProbePopup<3>::Instance();
   ASSERT_NE(popup, nullptr);
   Node& panel = *popup->BackImageObject;
   Node& group = *popup->PopupCanvasGroup;
@@ -92,7 +91,7 @@ TEST_F(PopupFrameworkTest, CloseTimelineRunsItsContinuationWhileStillShownThenHi
   MakeGameScreen();
   PopupController::ShowGamePopupEvent(PopupKind::GameSetPopup);
   m_loop.Advance(1);
-  auto* popup = ProbePopup<3>::Instance.Get();
+  auto* popup = ProbePopup<3>::Instance();
   Node& panel = *popup->BackImageObject;
 
   int done = 0;
@@ -121,7 +120,7 @@ TEST_F(PopupFrameworkTest, ReopeningDuringTheCloseKeepsThePopupAndStillRunsTheCl
   MakeGameScreen();
   PopupController::ShowGamePopupEvent(PopupKind::GameSetPopup);
   m_loop.Advance(1);
-  auto* popup = ProbePopup<3>::Instance.Get();
+  auto* popup = ProbePopup<3>::Instance();
   int closed = 0;
   popup->HidePopupEvent([&] { ++closed; });
   m_loop.Advance(0.2);
@@ -140,7 +139,7 @@ TEST_F(PopupFrameworkTest, SameKindTwiceSendsTwoEventsMakesOnePopupAndReplaysThe
   PopupController::ShowGamePopupEvent(PopupKind::GameSetPopup);
   m_loop.Advance(1);
   PopupController::ShowGamePopupEvent(PopupKind::GameSetPopup);
-  auto* popup = ProbePopup<3>::Instance.Get();
+  auto* popup = ProbePopup<3>::Instance();
   EXPECT_EQ(Layer().ChildCount(), 1u);
   EXPECT_EQ(popup->opens, 2);
   EXPECT_EQ(popup->GetNode().Parent(), &Layer());
@@ -153,7 +152,7 @@ TEST_F(PopupFrameworkTest, OnlyKindsMarkedFrontMoveAbove) {
   PopupController::ShowGamePopupEvent(PopupKind::SettlementPop);
   PopupController::ShowGamePopupEvent(PopupKind::CollectItemsPopup, "r", nullptr, {});
   Node* settlement = Layer().FindChild("GameFinishedPop");
-  Node* reward = &ProbePopup<5>::Instance->GetNode();
+  Node* reward = &ProbePopup<5>::Instance()->GetNode();
   ASSERT_NE(settlement, nullptr);
   ASSERT_LT(settlement->SiblingIndex(), reward->SiblingIndex());
 
@@ -235,13 +234,13 @@ TEST_F(PopupFrameworkTest, SceneNameAndPopupLayerFollowTheLiveScreens) {
 TEST_F(PopupFrameworkTest, PopupsGoWithTheirScreenAndAreMadeAfreshOnTheNext) {
   auto& first = MakeGameScreen();
   PopupController::ShowGamePopupEvent(PopupKind::GameSetPopup);
-  ASSERT_TRUE(ProbePopup<3>::Instance);
+  ASSERT_TRUE(ProbePopup<3>::Instance());
   first.GetNode().Destroy();
-  EXPECT_FALSE(ProbePopup<3>::Instance);
+  EXPECT_FALSE(ProbePopup<3>::Instance());
   auto& second = MakeGameScreen();
   PopupController::ShowGamePopupEvent(PopupKind::GameSetPopup);
-  ASSERT_TRUE(ProbePopup<3>::Instance);
-  EXPECT_EQ(ProbePopup<3>::Instance->GetNode().Parent(), second.PopupModlue.Get());
+  ASSERT_TRUE(ProbePopup<3>::Instance());
+  EXPECT_EQ(ProbePopup<3>::Instance()->GetNode().Parent(), second.PopupModlue.Get());
 }
 
 TEST_F(PopupFrameworkTest, ASecondFactoryStandsAside) {
@@ -256,7 +255,7 @@ TEST_F(PopupFrameworkTest, TipsPopupRetriesAfterItsCloseAndTakesOneTap) {
   MakeGameScreen();
   int retries = 0;
   PopupController::ShowGamePopupEvent(PopupKind::GameTipsPopup, "net", [&] { ++retries; }, MakeArgs("Try again?"));
-  GameTipsPopup* popup = GameTipsPopup::Instance.Get();
+  GameTipsPopup* popup = GameTipsPopup::Instance();
   ASSERT_NE(popup, nullptr);
   EXPECT_EQ(popup->GetNode().Find("BackImage/Text")->Get<Text>()->text, "Try again?");
   EXPECT_EQ(popup->GetNode().Find("BackImage/RetryButton/Text")->Get<Text>()->text, "Retry");

@@ -81,7 +81,7 @@ TEST_F(PopupRenderTest, SettlementStagesDrawCompletely) {
     PopupController::ShowGamePopupEvent(PopupKind::SettlementPop, "", nullptr, {});
     m_loop.Advance(0.7);
     Shoot("settlement-pick-" + tag);
-    GameFinishedPop& popup = *GameFinishedPop::Instance;
+    GameFinishedPop& popup = *GameFinishedPop::Instance();
     popup.GetNode().Find("BackImage/Cards/Card1")->Get<Button>()->Click();
     m_loop.Advance(0.15);
     Shoot("settlement-flip-" + tag);

@@ -13,7 +13,7 @@ namespace {
 using uitest::UiTest;
 
 // Records the card events of the bus.
-struct CardEvents {
+struct CardEvents : Owned {
   CardEvents() {
     tokens.push_back(EventListener::Instance().Subscribe(EnumEvent::CardItemSelect, {this, &CardEvents::On}));
     tokens.push_back(EventListener::Instance().Subscribe(EnumEvent::CardItemClaim, {this, &CardEvents::On}));
@@ -43,13 +43,13 @@ class SettlementTest : public UiTest {
   GameFinishedPop& Open() {
     PopupController::ShowGamePopupEvent(PopupKind::SettlementPop, "", nullptr, {});
     m_loop.Advance(0.7);
-    return *GameFinishedPop::Instance;
+    return *GameFinishedPop::Instance();
   }
   std::string TextAt(std::string_view path) const {
-    return GameFinishedPop::Instance->GetNode().Find(path)->Get<Text>()->text;
+    return GameFinishedPop::Instance()->GetNode().Find(path)->Get<Text>()->text;
   }
   void Tap(std::string_view path) {
-    Node* node = GameFinishedPop::Instance->GetNode().Find(path);
+    Node* node = GameFinishedPop::Instance()->GetNode().Find(path);
     ASSERT_NE(node, nullptr) << path;
     ASSERT_TRUE(node->ActiveInHierarchy()) << path << " is not shown";
     node->Get<Button>()->Click();
@@ -58,7 +58,7 @@ class SettlementTest : public UiTest {
   int PickAndClaim(int card) {
     Tap("BackImage/Cards/Card" + std::to_string(card));
     m_loop.Advance(0.4);
-    const int multiplier = GameFinishedPop::Instance->Card(card)->Multiplier();
+    const int multiplier = GameFinishedPop::Instance()->Card(card)->Multiplier();
     Tap("BackImage/ClaimButton");
     m_loop.Advance(0.6);
     return multiplier;
@@ -139,7 +139,7 @@ TEST_F(SettlementTest, AWatchedVideoClaimsFiveTimesAndSkipsTheInterstitial) {
   Tap("BackImage/VideoButton");
   WatchVideo(false);
   EXPECT_EQ(m_assets->MoneyCoin(), before);
-  EXPECT_EQ(GameFinishedPop::Instance->GetStage(), GameFinishedPop::Stage::Turned);
+  EXPECT_EQ(GameFinishedPop::Instance()->GetStage(), GameFinishedPop::Stage::Turned);
   EXPECT_TRUE(screen->GameTipsObject && screen->GameTipsObject->Active());
 
   m_loop.Advance(1);
@@ -175,7 +175,7 @@ TEST_F(SettlementTest, NextLevelShowsTheInterstitialThenPaysFliesTheCoinsAndRepl
   EXPECT_EQ(m_assets->MoneyCoin(), balance - 200);
   EXPECT_EQ(CoinEvents("coin_cost", "PlayLevel").size(), 1u);
   EXPECT_EQ(Played(CustomAudioType::GoldLevelFlyCoin), 1);
-  Node& flying = *GameFinishedPop::Instance->GetNode().FindChild("FlyCoins");
+  Node& flying = *GameFinishedPop::Instance()->GetNode().FindChild("FlyCoins");
   EXPECT_EQ(flying.ChildCount(), static_cast<std::size_t>(SettlementEconomy::kFlyingCoins));
   EXPECT_TRUE(screen->banners.empty());
 
@@ -184,7 +184,7 @@ TEST_F(SettlementTest, NextLevelShowsTheInterstitialThenPaysFliesTheCoinsAndRepl
   EXPECT_TRUE(screen->banners.empty());
   m_loop.Advance(0.4);
   EXPECT_EQ(screen->banners, std::vector<bool>{true});
-  EXPECT_FALSE(GameFinishedPop::Instance->GetNode().Active());
+  EXPECT_FALSE(GameFinishedPop::Instance()->GetNode().Active());
 }
 
 TEST_F(SettlementTest, APlayerWhoCannotPayIsToldAndOfferedFreeCoins) {
@@ -197,7 +197,7 @@ TEST_F(SettlementTest, APlayerWhoCannotPayIsToldAndOfferedFreeCoins) {
 
   Tap("BackImage/NextButton");
   EXPECT_FALSE(Ads().IsShowingAd()) << "no interstitial before a level that cannot start";
-  EXPECT_TRUE(GameFinishedPop::Instance->NotEnoughCoinsShown());
+  EXPECT_TRUE(GameFinishedPop::Instance()->NotEnoughCoinsShown());
   EXPECT_EQ(TextAt("BackImage/Notice"), "Not enough coins! You need 200.");
   EXPECT_EQ(TextAt("BackImage/FreeCoinButton/Text"), "Watch a video for 100 coins");
   EXPECT_TRUE(CoinEvents("coin_cost", "PlayLevel").empty());
@@ -207,11 +207,11 @@ TEST_F(SettlementTest, APlayerWhoCannotPayIsToldAndOfferedFreeCoins) {
   WatchVideo(true);
   EXPECT_EQ(m_assets->MoneyCoin(), 20 * m + 100);
   EXPECT_EQ(CoinEvents("coin_get", "WatchGetFreeCoinVideo").size(), 1u);
-  EXPECT_TRUE(GameFinishedPop::Instance->NotEnoughCoinsShown()) << "still short of 200";
+  EXPECT_TRUE(GameFinishedPop::Instance()->NotEnoughCoinsShown()) << "still short of 200";
   m_loop.Advance(1);
   Tap("BackImage/FreeCoinButton");
   WatchVideo(true);
-  EXPECT_FALSE(GameFinishedPop::Instance->NotEnoughCoinsShown());
+  EXPECT_FALSE(GameFinishedPop::Instance()->NotEnoughCoinsShown());
 
   Tap("BackImage/NextButton");
   m_loop.Advance(2);
