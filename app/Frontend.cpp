@@ -231,6 +231,8 @@ void Frontend::HandleEvent(const SDL_Event& e) {
         Key("Del");
       } else if ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && !e.key.repeat) {
         Key("Enter");
+      } else if (key == SDLK_ESCAPE && !e.key.repeat) {
+        Key("Escape");
       } else if (key == SDLK_SPACE && !FocusedField()) {
         Key("Space");  // a focused field gets its space as typed text
       }
@@ -276,8 +278,10 @@ InputField* Frontend::FocusedField() const {
 
 bool Frontend::Key(std::string_view name) {
   if (InputField* f = FocusedField()) {
+    KeyInput::Notify(name);
     if (name == "Del") return f->Backspace(), true;
     if (name == "Enter") return f->EndEdit(), true;
+    if (name == "Escape") return f->EndEdit(), true;
     if (name == "Space") return f->Type(" "), true;
     return f->Type(name), true;
   }

@@ -142,7 +142,9 @@ bool Script::Parse(std::string_view text, std::string name, std::string* error) 
     if (c.verb == "drag" && (!Number(c.args[1], v) || !Number(c.args[2], v))) return fail("drag needs a path and two numbers");
     if (c.verb == "key") {
       const std::string& k = c.args[0];
-      if (k != "Del" && k != "Space" && k != "Enter" && utf8::Length(k) != 1) return fail("key needs a letter, Del, Space or Enter");
+      if (k != "Del" && k != "Space" && k != "Enter" && k != "Escape" && utf8::Length(k) != 1) {
+        return fail("key needs a letter, Del, Space, Enter or Escape");
+      }
     }
     if (c.verb == "expect") {
       const std::string& what = c.args[1];

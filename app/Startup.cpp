@@ -9,12 +9,13 @@
 #include "engine/Prefs.h"
 #include "engine/SceneManager.h"
 #include "frame/EventListener.h"
-#include "frame/GlobalController.h"
+#include "ui/GlobalController.h"
 #include "locale/LocalizationController.h"
 #include "services/BridgeController.h"
-#include "services/ClickController.h"
+#include "ui/ClickController.h"
 #include "session/GameScene.h"
 #include "state/AssetController.h"
+#include "ui/HomeScene.h"
 #include "ui/PopupController.h"
 
 #include <string>
@@ -45,6 +46,7 @@ Startup::Startup(SceneManager& scenes, Options options) : m_scenes(scenes), m_op
   else g_current = this;
   m_scenes.Register(kBootScene, BuildBootScene);
   if (!m_scenes.HasScene(kGameSceneName)) RegisterGameScene(m_scenes);
+  if (!m_scenes.HasScene(kHomeSceneName)) RegisterHomeScene(m_scenes);
 }
 
 Startup::~Startup() {

@@ -3,8 +3,8 @@
 // the start order the game expects: localization (created, started by the global controller),
 // GlobalController, AssetController, AudioController, the popup factory and the idle-ad watch.
 // The first scene, "BootScene", then starts the game state (content, word lists), the music and
-// the login count, shows a loading indication while the content loads, and enters the game
-// screen of the current level. Shutdown reports the player's balances and saves the store.
+// the login count, shows a loading indication while the content loads, and enters the home
+// screen. Shutdown reports the player's balances and saves the store.
 #include "engine/Node.h"
 
 #include <memory>
@@ -29,11 +29,11 @@ class Startup {
     // Where test ads are drawn; null runs them unseen (headless).
     Node* adLayer = nullptr;
     // The scene entered once the content is in place.
-    const char* nextScene = "GameScene";
+    const char* nextScene = "HomeScene";
   };
 
-  // Registers "BootScene" (and "GameScene" unless already there) with the scene manager, which
-  // must outlive this object.
+  // Registers "BootScene" (and "HomeScene" and "GameScene" unless already there) with the scene
+  // manager, which must outlive this object.
   Startup(SceneManager& scenes, Options options);
   // Ends the current scene's nodes first, so that no screen outlives the controllers it uses.
   ~Startup();

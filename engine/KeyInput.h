@@ -1,8 +1,9 @@
 #pragma once
 // The physical keyboard as the game sees it: named keys handed to registered handlers, newest
 // first, until one takes the key. Names: a single lower-case letter as typed ("a", "ñ", "ç"),
-// "Del", "Space", "Enter". The front end (and automation) call Dispatch; an on-screen keyboard
-// registers a handler that presses its own key for that name.
+// "Del", "Space", "Enter", "Escape". The front end (and automation) call Dispatch; an on-screen
+// keyboard registers a handler that presses its own key for that name. Listeners hear of every
+// key press, taken or not (the idle watch counts them as activity).
 #include "engine/Owner.h"
 
 #include <algorithm>
@@ -28,8 +29,28 @@ class KeyInput {
     auto& list = Handlers();
     std::erase_if(list, [&](const Entry& e) { return e.handle == handle; });
   }
-  // Offers the key to the live handlers, newest first; false if none took it.
+  // Tells the listener of every dispatched key; dropped once the owner dies.
+  static Handle Listen(const OwnerRef& owner, std::function<void(std::string_view key)> listener) {
+    auto& list = Listeners();
+    list.push_back({owner, [fn = std::move(listener)](std::string_view k) { return fn(k), false; }, Handle{NextId()}});
+    return list.back().handle;
+  }
+  static void Unlisten(Handle handle) {
+    std::erase_if(Listeners(), [&](const Entry& e) { return e.handle == handle; });
+  }
+
+  // Tells the listeners of a key press that goes elsewhere (a focused text field).
+  static void Notify(std::string_view key) {
+    std::erase_if(Listeners(), [](const Entry& e) { return !e.owner.Alive(); });
+    for (const Entry& e : std::vector<Entry>(Listeners())) {
+      if (e.owner.Alive() && e.handler) e.handler(key);
+    }
+  }
+
+  // Tells the listeners, then offers the key to the live handlers, newest first; false if none
+  // took it.
   static bool Dispatch(std::string_view key) {
+    Notify(key);
     auto& list = Handlers();
     std::erase_if(list, [](const Entry& e) { return !e.owner.Alive(); });
     const std::vector<Entry> snapshot = list;  // a handler may register or unregister
@@ -53,6 +74,10 @@ class KeyInput {
     Handle handle;
   };
   static std::vector<Entry>& Handlers() {
+    static std::vector<Entry> list;
+    return list;
+  }
+  static std::vector<Entry>& Listeners() {
     static std::vector<Entry> list;
     return list;
   }

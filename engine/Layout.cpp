@@ -1,10 +1,12 @@
 #include "engine/Layout.h"
 
+#include "engine/Animation.h"
 #include "engine/Log.h"
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -44,6 +46,9 @@ struct Layout::NodeDef {
   std::optional<Input> input;
   std::optional<std::string> scrollContent;
   std::optional<SliderDef> slider;
+  std::shared_ptr<const AnimationClips> clips;
+  std::string play;
+  bool loop = false;
   std::vector<NodeDef> children;
 };
 
@@ -144,6 +149,8 @@ class Reader {
   }
 
   bool ReadText(const json& v, Def& s);
+  bool ReadAnimation(const json& v, Def& s);
+  bool ReadTrack(const json& v, const std::string& where, AnimationTrack& track);
   bool ReadImage(const json& v, Def& s);
   bool FindDef(const Def& from, std::string_view path) const;
 
@@ -182,6 +189,87 @@ bool Reader::ReadImage(const json& v, Def& s) {
                                                {"vertical", Image::Fill::Vertical},
                                                {"radial", Image::Fill::Radial}})},
                  {"fillAmount", Number("image.fillAmount", im.fillAmount)}});
+}
+
+bool Reader::ReadTrack(const json& v, const std::string& where, AnimationTrack& track) {
+  using P = AnimationTrack::Property;
+  const json* keys = nullptr;
+  if (!Object(v, where,
+              {{"target", String(where + ".target", track.target)},
+               {"property", Choice<P>(where + ".property", track.property,
+                                      {{"position", P::Position}, {"scale", P::Scale}, {"rotation", P::Rotation},
+                                       {"opacity", P::Opacity}, {"sprite", P::Sprite}})},
+               {"keys", [&](const json& k) {
+                  keys = &k;
+                  return true;
+                }}})) {
+    return false;
+  }
+  if (!keys || !keys->is_array() || keys->empty()) return Fail(where + ".keys must be a non-empty array of keys");
+  const std::size_t numbers = track.property == P::Position ? 2 : track.property == P::Sprite ? 0 : 1;
+  for (const json& k : *keys) {
+    const bool scalePair = track.property == P::Scale && k.is_array() && k.size() == 3;
+    const std::size_t n = scalePair ? 2 : numbers;
+    bool ok = k.is_array() && k.size() == 1 + (track.property == P::Sprite ? 1 : n) && k[0].is_number();
+    for (std::size_t i = 1; ok && i <= n; ++i) ok = k[i].is_number();
+    if (ok && track.property == P::Sprite) ok = k[1].is_string();
+    if (!ok) {
+      return Fail(fmt::format("{}.keys: each key is [time, {}]", where,
+                              track.property == P::Position ? "x, y"
+                              : track.property == P::Sprite ? "\"sprite\""
+                              : track.property == P::Scale  ? "s] or [time, sx, sy"
+                                                            : "value"));
+    }
+    AnimationTrack::Key key;
+    key.time = k[0].get<double>();
+    if (track.property == P::Sprite) key.sprite = k[1].get<std::string>();
+    else if (n == 2) key.value = {k[1].get<float>(), k[2].get<float>()};
+    else key.value = {k[1].get<float>(), track.property == P::Scale ? k[1].get<float>() : 0.0f};
+    if (key.time < 0 || (!track.keys.empty() && key.time < track.keys.back().time)) {
+      return Fail(where + ".keys must have times from 0 in rising order");
+    }
+    track.keys.push_back(std::move(key));
+  }
+  return true;
+}
+
+bool Reader::ReadAnimation(const json& v, Def& s) {
+  auto clips = std::make_shared<AnimationClips>();
+  const json* clipsJson = nullptr;
+  if (!Object(v, "animation",
+              {{"play", String("animation.play", s.play)},
+               {"loop", Bool("animation.loop", s.loop)},
+               {"clips", [&](const json& c) {
+                  clipsJson = &c;
+                  return true;
+                }}})) {
+    return false;
+  }
+  if (!clipsJson || !clipsJson->is_object()) return Fail("'animation.clips' must be an object of named clips");
+  for (auto it = clipsJson->begin(); it != clipsJson->end(); ++it) {
+    const std::string where = "animation.clips." + it.key();
+    AnimationClip& clip = (*clips)[it.key()];
+    float length = -1;
+    const json* tracks = nullptr;
+    if (!Object(it.value(), where,
+                {{"length", Number(where + ".length", length)},
+                 {"tracks", [&](const json& t) {
+                    tracks = &t;
+                    return true;
+                  }}})) {
+      return false;
+    }
+    if (!tracks || !tracks->is_array()) return Fail(where + ".tracks must be an array");
+    for (std::size_t i = 0; i < tracks->size(); ++i) {
+      AnimationTrack& track = clip.tracks.emplace_back();
+      if (!ReadTrack((*tracks)[i], fmt::format("{}.tracks[{}]", where, i), track)) return false;
+      clip.length = std::max(clip.length, track.keys.back().time);
+    }
+    if (length >= 0) clip.length = length;
+  }
+  if (!s.play.empty() && !clips->count(s.play)) return Fail(fmt::format("'animation.play' names no clip ('{}')", s.play));
+  s.clips = std::move(clips);
+  return true;
 }
 
 bool Reader::FindDef(const Def& from, std::string_view path) const {
@@ -269,6 +357,7 @@ bool Reader::Node(const json& j, const std::string& parentPath, std::size_t inde
                         {{"value", Number("slider.value", sl.value)},
                          {"interactable", Bool("slider.interactable", sl.interactable)}});
         }},
+       {"animation", [&](const json& v) { return ReadAnimation(v, s); }},
        {"children",
         [&](const json& v) {
           if (!v.is_array()) return Fail("'children' must be an array of nodes");
@@ -287,6 +376,15 @@ bool Reader::Node(const json& j, const std::string& parentPath, std::size_t inde
   path_ = path;
   if (s.scrollContent && !FindDef(s, *s.scrollContent)) {
     return Fail(fmt::format("scroll content '{}' is not a node below this one", *s.scrollContent));
+  }
+  if (s.clips) {
+    for (const auto& [name, clip] : *s.clips) {
+      for (const AnimationTrack& track : clip.tracks) {
+        if (!track.target.empty() && !FindDef(s, track.target)) {
+          return Fail(fmt::format("animation clip '{}' targets '{}', which is not a node below this one", name, track.target));
+        }
+      }
+    }
   }
   return true;
 }
@@ -378,6 +476,7 @@ wp::Node& Build(const Layout::NodeDef& s, wp::Node& parent) {
   }
   for (const Layout::NodeDef& c : s.children) Build(c, n);
   if (s.scrollContent) n.Add<ScrollView>().SetContent(n.Find(*s.scrollContent));
+  if (s.clips) n.AddBehaviour<Animator>(s.clips, s.play, s.loop);
   return n;
 }
 

@@ -22,6 +22,8 @@
 //     "input":  { "text": "", "placeholder": "", "limit": 0, "interactable": true },
 //     "scroll": { "content": "Viewport/Content" },   path of the content node below this node
 //     "slider": { "value": 0, "interactable": true },
+//     "animation": { "clips": { "name": { "length": 1, "tracks": [ ... ] } },
+//                    "play": "", "loop": false },   keyframe clips, see Animation.h
 //     "children": [ { ...node... }, ... ]          in sibling order: later ones draw on top
 //   }
 //

@@ -3,6 +3,7 @@
 #include "engine/Log.h"
 #include "engine/Loop.h"
 #include "engine/Node.h"
+#include "engine/PathCurve.h"
 
 #include <tweeny/tweeny.h>
 
@@ -223,6 +224,41 @@ class PropertyTween : public Tween {
 
 using K = PropertyTween::Kind;
 
+class PathTween : public Tween {
+ public:
+  PathTween(Node& node, std::vector<Vec2> points, double seconds)
+      : Tween(node.Ref(), seconds), node_(&node), points_(std::move(points)) {
+    ease_ = Ease::Linear;
+  }
+
+  static TweenPtr Make(std::shared_ptr<PathTween> t) {
+    t->Play();
+    return t;
+  }
+
+ protected:
+  bool TargetAlive() const override { return static_cast<bool>(node_); }
+
+  void Begin() override {
+    std::vector<Vec2> through;
+    through.reserve(points_.size() + 1);
+    through.push_back(node_->WorldPosition());
+    through.insert(through.end(), points_.begin(), points_.end());
+    curve_ = PathCurve(std::move(through));
+  }
+
+  void Render(Ticks position) override {
+    const bool end = position >= duration_;
+    const float e = end ? 1.0f : ApplyEase(ease_, static_cast<float>(position) / static_cast<float>(duration_));
+    node_->SetWorldPosition(curve_.At(e));
+  }
+
+ private:
+  Observer<Node> node_;
+  std::vector<Vec2> points_;
+  PathCurve curve_{{}};
+};
+
 }  // namespace
 
 TweenPtr Tween::Scale(Node& node, float to, double seconds) { return Scale(node, Vec2{to, to}, seconds); }
@@ -243,6 +279,9 @@ TweenPtr Tween::LocalMoveY(Node& node, float y, double seconds) {
 }
 TweenPtr Tween::Fade(Node& node, float to, double seconds) {
   return PropertyTween::Make(std::make_shared<PropertyTween>(node, K::Fade, Vec2{to, 0}, seconds));
+}
+TweenPtr Tween::Path(Node& node, std::vector<Vec2> worldPoints, double seconds) {
+  return PathTween::Make(std::make_shared<PathTween>(node, std::move(worldPoints), seconds));
 }
 TweenPtr Tween::Value(const OwnerRef& owner, float from, float to, double seconds, std::function<void(float)> fn) {
   return PropertyTween::Make(std::make_shared<PropertyTween>(owner, from, to, seconds, std::move(fn)));

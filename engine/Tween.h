@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace wp {
 
@@ -60,6 +61,10 @@ class Tween : public std::enable_shared_from_this<Tween> {
   static TweenPtr LocalMoveY(Node& node, float y, double seconds);
   // Changes the node's opacity group.
   static TweenPtr Fade(Node& node, float to, double seconds);
+  // Moves the node's pivot along a smooth curve (Catmull-Rom) from its world position when the
+  // tween begins through each world point, the last one being the end; linear timing (constant
+  // speed along the curve) unless SetEase says otherwise.
+  static TweenPtr Path(Node& node, std::vector<Vec2> worldPoints, double seconds);
   // Calls fn with values from `from` to `to`.
   static TweenPtr Value(const OwnerRef& owner, float from, float to, double seconds, std::function<void(float)> fn);
 

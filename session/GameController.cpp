@@ -8,18 +8,20 @@
 #include "engine/Tween.h"
 #include "engine/Utf8.h"
 #include "frame/EventListener.h"
+#include "quiz/LevelRules.h"
 #include "quiz/Submission.h"
 #include "quiz/TextCase.h"
 #include "services/BridgeController.h"
+#include "ui/ClickController.h"
 #include "services/RewardVideoType.h"
 #include "session/AnswerNodeItem.h"
 #include "session/ButtosModule.h"
 #include "session/HitModule.h"
 #include "session/InputModule.h"
 #include "session/RoundPanel.h"
-#include "session/SessionHeader.h"
 #include "session/SessionUi.h"
 #include "state/AssetController.h"
+#include "ui/GameHeadController.h"
 #include "ui/PopupController.h"
 #include "ui/UiSound.h"
 
@@ -197,7 +199,7 @@ void GameController::Start() {
   SetActive(_NextRoundPanel, false);
   ClearInfo();
   if (HitModule* bar = _HitModule.Get()) bar->GetNode().SetActive(false);
-  if (SessionHeader* head = _Head.Get()) head->Refresh();
+  if (GameHeadController* head = _Head.Get()) head->OnShopOrGameChangeSetting(false);
   if (AudioController* audio = AudioController::Instance()) audio->PlayMusic();
 
   if (RoundPanel* banner = _RoundPanel.Get()) {
@@ -253,7 +255,7 @@ void GameController::RefreshGameInfo() {
   VideoAnsNumber = 0;
   DelBtnNumber = 0;
 
-  SetText(_TipDiaMondText, std::to_string(assets->GameGradeNumber() < 5 ? 0 : TipDiamond));
+  SetText(_TipDiaMondText, std::to_string(HintIsFree(assets->GameGradeNumber()) ? 0 : TipDiamond));
 
   if (ButtosModule* panel = _ButtosModule.Get()) panel->OnInit(round, true);
   SetMaskVisible();
@@ -374,6 +376,7 @@ void GameController::Settlement() {
 }
 
 void GameController::GameFinishEvent() {
+  if (GameHeadController* head = _Head.Get()) head->OnShopOrGameChangeSetting(false);
   PopupController::ShowGamePopupEvent(PopupKind::SettlementPop, "", nullptr, {});
 }
 
@@ -385,7 +388,7 @@ void GameController::ReplayBanner(bool isClear) {
 }
 
 Vec2 GameController::HeaderCoinPosition() const {
-  if (SessionHeader* head = _Head.Get()) return head->CoinPosition();
+  if (GameHeadController* head = _Head.Get()) return head->CoinPosition();
   return {};
 }
 
@@ -451,8 +454,8 @@ void GameController::Refesh(int key, const EventArgs* args) {
 
   if (info.IsCorrcet) {
     const int round = assets->Round();
-    const int points = round == 0 ? assets->RoundFirst() : round == 1 ? assets->RoundSecond() : 2 * assets->RoundThird();
-    const bool clears = (round < 2 && points == 100) || (round == 2 && points == 400);
+    const int score = round == 0 ? assets->RoundFirst() : round == 1 ? assets->RoundSecond() : assets->RoundThird();
+    const bool clears = ClearsRound(score, round);
     const LanguageType language = Language();
     const std::string msg = ToUpper(info.Msg, language);
 
@@ -539,7 +542,7 @@ void GameController::OnClickHintToGetReward() {
   if (!assets || !CurrentQuestion()) return;
   // Nothing left to reveal: nothing is charged either.
   if (static_cast<std::size_t>(assets->CorrectNum()) >= _list.size()) return;
-  if (assets->GameGradeNumber() <= kFreeHintLastGrade) {
+  if (HintIsFree(assets->GameGradeNumber())) {
     RevealOneAnswer();
     return;
   }
@@ -717,7 +720,8 @@ void GameController::TrackEventWhenLevelStart() {
   if (!assets) return;
   m_levelStartReported = true;
   m_levelVideoWatched = false;
-  if (SessionHeader* head = _Head.Get()) head->ShowLevel(assets->GameGradeNumber());
+  if (GameHeadController* head = _Head.Get()) head->ShowLevel(assets->GameGradeNumber());
+  if (ClickController* idle = ClickController::Instance()) idle->GameClearTotalTime();  // two idle ads a level
   BridgeController& bridge = BridgeController::Instance();
   bridge.TrackEvent("level_start", nlohmann::json{{"level", assets->GameGradeNumber()}});
   bridge.TimeEvent("level_end");
@@ -766,7 +770,7 @@ void GameController::ShowAllLevelsCard() {
     }
   }
   card->SetActive(true);
-  if (SessionHeader* head = _Head.Get()) head->ShowLevel(0);
+  if (GameHeadController* head = _Head.Get()) head->ShowLevel(0);
 }
 
 bool GameController::AllLevelsCardShown() const { return IsActive(_AllLevelsCard); }

@@ -31,7 +31,7 @@ class ButtosModule;
 class HitModule;
 class InputModule;
 class RoundPanel;
-class SessionHeader;
+class GameHeadController;
 
 class GameController : public SceneController, public SettlementHost, public SessionTally {
  public:
@@ -43,8 +43,6 @@ class GameController : public SceneController, public SettlementHost, public Ses
   static constexpr int kDeletesBeforeVideoOffer = 3;
   // The hint's price label from level 5 on.
   static constexpr int TipDiamond = 40;
-  // Levels whose hint is free.
-  static constexpr int kFreeHintLastGrade = 4;
 
   GameController();
   ~GameController() override;
@@ -137,7 +135,7 @@ class GameController : public SceneController, public SettlementHost, public Ses
   Observer<RoundPanel> _RoundPanel;
   Observer<ButtosModule> _ButtosModule;
   Observer<InputModule> _InputModule;
-  Observer<SessionHeader> _Head;
+  Observer<GameHeadController> _Head;
 
  protected:
   void Awake() override;

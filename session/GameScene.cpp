@@ -10,7 +10,7 @@
 #include "session/HitModule.h"
 #include "session/InputModule.h"
 #include "session/RoundPanel.h"
-#include "session/SessionHeader.h"
+#include "ui/GameHeadController.h"
 #include "ui/UiLayouts.h"
 
 namespace wp {
@@ -41,7 +41,7 @@ bool BuildGameScene(Node& sceneRoot) {
   if (Node* board = root.Find("Board")) {
     for (std::size_t i = 0; i < board->ChildCount(); ++i) board->Child(i)->AddBehaviour<AnswerNodeItem>();
   }
-  ok &= Attach<SessionHeader>(root, "Header") != nullptr;
+  ok &= GameHeadController::Create(root, 1, SettingVisibleType::Game) != nullptr;  // above the background
   ok &= Attach<InputModule>(root, "InputModule") != nullptr;
   ok &= Attach<HitModule>(root, "WordBar") != nullptr;
   ok &= Attach<ButtosModule>(root, "ScorePanel") != nullptr;

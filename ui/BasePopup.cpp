@@ -1,10 +1,15 @@
 #include "ui/BasePopup.h"
 
+#include "engine/KeyInput.h"
 #include "engine/Log.h"
 #include "engine/Tween.h"
 #include "locale/LocalizationController.h"
+#include "services/BridgeController.h"
+#include "state/AssetController.h"
 #include "ui/PopupController.h"
 #include "ui/UiSound.h"
+
+#include <nlohmann/json.hpp>
 
 namespace wp {
 
@@ -79,7 +84,44 @@ bool BasePopup::IsShowing() const { return GetNode().Active(); }
 bool BasePopup::Build(Binder& bind) {
   BackImageObject = bind.Find("BackImage");
   PopupCanvasGroup = bind.Find("");
+  if (!m_keys) m_keys = KeyInput::Register(Ref(), [this](std::string_view key) { return HandleKey(key); });
   return BackImageObject.Get() != nullptr;
+}
+
+// --- keyboard ----------------------------------------------------------------------------------
+
+bool BasePopup::IsTopPopup() const {
+  const Node& self = GetNode();
+  if (!self.ActiveInHierarchy()) return false;
+  const Node* layer = self.Parent();
+  if (!layer) return true;
+  for (std::size_t i = layer->ChildCount(); i-- > 0;) {
+    const Node* sibling = layer->Child(i);
+    if (sibling == &self) return true;
+    if (sibling->Active() && sibling->GetBehaviour<BasePopup>()) return false;
+  }
+  return true;
+}
+
+bool BasePopup::HandleKey(std::string_view key) {
+  if (key != "Escape" && key != "Enter") return false;
+  if (!IsTopPopup()) return false;
+  if (key == "Escape") OnEscapeKey();
+  else OnEnterKey();
+  return true;
+}
+
+void BasePopup::PlayTap() { PlayUiSound(CustomAudioType::Tap); }
+
+Observer<Node> BasePopup::BindLabel(Binder& bind, std::string_view path) {
+  Text* text = bind.Get<Text>(path);
+  return text ? &text->GetNode() : nullptr;
+}
+
+void BasePopup::SetLabel(const Observer<Node>& label, const std::string& text) {
+  if (Node* n = label.Get()) {
+    if (Text* t = n->Get<Text>()) t->text = text;
+  }
 }
 
 bool BasePopup::TakeClick() {
@@ -98,5 +140,14 @@ std::optional<std::string> BasePopup::GetLoacalImageForType(LanguageImageType ty
 }
 
 std::string BasePopup::SceneName() { return PopupController::SceneName(); }
+
+void BasePopup::TrackPopClick(std::string_view popType, std::string_view button, bool withScene) {
+  AssetController* assets = AssetController::Instance();
+  nlohmann::json props{{"pop_type", popType},
+                       {"pop_level", assets ? assets->GameGradeNumber() : 0},
+                       {"pop_button_content", button}};
+  if (withScene) props["pop_scene"] = SceneName();
+  BridgeController::Instance().TrackEvent("pop_click", props);
+}
 
 }  // namespace wp

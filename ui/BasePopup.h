@@ -13,6 +13,10 @@
 // Starting an animation stops the one still running. A close that is cut short by a new open
 // still runs its continuation at once (its outcome is never lost) but does not hide the popup;
 // the continuation of an open that is replayed is dropped, the replay runs its own.
+//
+// Keyboard: while a popup is the top-most one shown on its layer, Escape runs OnEscapeKey (the
+// popup's close or "No" button) and Enter runs OnEnterKey (its main button); both keys are
+// taken, so nothing beneath reacts to them.
 #include "engine/Layout.h"
 #include "engine/Node.h"
 #include "engine/Sequence.h"
@@ -39,6 +43,9 @@ class BasePopup : public Behaviour {
   static std::optional<std::string> GetLoacalImageForType(LanguageImageType type);
   // "Home", "Game" or "Quiz", as PopupController::SceneName.
   static std::string SceneName();
+  // Analytics "pop_click" with pop_type, pop_level (the current level) and pop_button_content,
+  // plus pop_scene when withScene.
+  static void TrackPopClick(std::string_view popType, std::string_view button, bool withScene = false);
 
   // --- set up by Build
   Observer<Node> PopupCanvasGroup;  // optional opacity group of the whole popup
@@ -49,19 +56,33 @@ class BasePopup : public Behaviour {
   // False when the layout lacks a node: the factory then throws the popup away.
   virtual bool Build(Binder& bind);
 
+  // --- keyboard conventions (see above); each runs exactly what the button's handler runs
+  virtual void OnEscapeKey() {}
+  virtual void OnEnterKey() {}
+  // Shown, and no popup shown above it on the same layer.
+  bool IsTopPopup() const;
+
  protected:
   // Button handlers start with this: false (do nothing) when a tap was already taken in this
   // showing, otherwise it takes the tap, plays the Tap sound and returns true.
   bool TakeClick();
   // Clears the latch; the open operation of a popup calls it before ShowPopupEvent.
   void ResetClick() { ClickValue = false; }
+  // The Tap sound alone (handlers without the latch).
+  static void PlayTap();
+  // The node of the Text at a path, or null (the binder records the fault).
+  static Observer<Node> BindLabel(Binder& bind, std::string_view path);
+  static void SetLabel(const Observer<Node>& label, const std::string& text);
 
   bool ClickValue = false;
 
  private:
   void StopAnimations();
 
+  bool HandleKey(std::string_view key);
+
   int m_generation = 0;  // counts animation starts
+  Handle m_keys;
   Sequence::Ptr m_showSeq;
   Sequence::Ptr m_hideSeq;
   std::function<void()> m_pendingHide;  // continuation of a close still running

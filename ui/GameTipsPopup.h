@@ -18,6 +18,8 @@ class GameTipsPopup : public BasePopup, public SingleInstance<GameTipsPopup> {
 
   void ButtonRetryClickEvent();
   void ButtonCloseClickEvent();
+  void OnEscapeKey() override { ButtonCloseClickEvent(); }
+  void OnEnterKey() override { ButtonRetryClickEvent(); }
 
  private:
   std::function<void()> m_retry;

@@ -1,11 +1,20 @@
-// The popups this build has, by kind. A new popup class adds its line here.
+// The popups this build has, by kind: one line per popup class, its layout named after it
+// (data/layouts/<Class>.json). A new popup adds its include and its line here; see "Adding a
+// popup" in docs/architecture.md.
 #include "ui/GameFinishedPop.h"
 #include "ui/GameTipsPopup.h"
+#include "ui/HelpPop.h"
+#include "ui/NetworkTipsPopup.h"
 #include "ui/PopupController.h"
+#include "ui/QuitGamePopup.h"
 
 namespace wp {
 
 void PopupController::RegisterBuiltInPopups() {
+  RegisterPopup(PopupKind::GameQuitPopup, EntryFor<QuitGamePopup>("QuitGamePopup", [](QuitGamePopup& popup, const PopupRequest&) {
+                  popup.ShowQuitGamePopupEvent();
+                  return true;
+                }));
   RegisterPopup(PopupKind::GameTipsPopup,
                 EntryFor<GameTipsPopup>("GameTipsPopup", [](GameTipsPopup& popup, const PopupRequest& request) {
                   const std::string* tip = request.Info<std::string>(0);
@@ -13,6 +22,12 @@ void PopupController::RegisterBuiltInPopups() {
                   popup.ShowGameTips(request.showReason, *tip, request.nextEvent);
                   return true;
                 }));
+  RegisterPopup(PopupKind::NetworkTipsPopup,
+                EntryFor<NetworkTipsPopup>("NetworkTipsPopup", [](NetworkTipsPopup& popup, const PopupRequest& request) {
+                  popup.ShowNetworkTipsPopupEvent(request.nextEvent);
+                  return true;
+                }));
+  RegisterPopup(PopupKind::TipPop, EntryFor<HelpPop>("HelpPop"));
   RegisterPopup(PopupKind::SettlementPop, EntryFor<GameFinishedPop>("GameFinishedPop"));
 }
 

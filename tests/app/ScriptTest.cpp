@@ -34,7 +34,7 @@ TEST(ScriptParse, BadLinesAreNamedByNumber) {
       {"drag A one 2", "two numbers"},
       {"wait -1", "0 to 3600"},
       {"wait soon", "0 to 3600"},
-      {"key Tab", "a letter, Del, Space or Enter"},
+      {"key Tab", "a letter, Del, Space, Enter or Escape"},
       {"expect A", "needs more arguments"},
       {"expect A visible", "text, active or inactive"},
       {"expect A active yes", "takes no value"},

@@ -15,12 +15,12 @@
 #include "engine/Resources.h"
 #include "engine/SceneManager.h"
 #include "frame/EventListener.h"
-#include "frame/GlobalController.h"
+#include "ui/GlobalController.h"
 #include "services/BridgeController.h"
 #include "services/JsonLines.h"
 #include "state/AssetController.h"
-#include "state/Clock.h"
-#include "state/StoreKeys.h"
+#include "frame/Clock.h"
+#include "frame/StoreKeys.h"
 #include "ui/UiLayouts.h"
 
 #include <gtest/gtest.h>
@@ -123,7 +123,7 @@ class StartupFlow : public ::testing::Test {
   EngineServices m_saved;
 };
 
-TEST_F(StartupFlow, FreshStartShowsLoadingThenTheGameScreenOfTheCurrentLevel) {
+TEST_F(StartupFlow, FreshStartShowsLoadingThenTheHomeScreen) {
   startup->Launch();
   ASSERT_NE(GlobalController::Instance(), nullptr);
   ASSERT_NE(AssetController::Instance(), nullptr);
@@ -141,7 +141,7 @@ TEST_F(StartupFlow, FreshStartShowsLoadingThenTheGameScreenOfTheCurrentLevel) {
   EXPECT_EQ(LoginDaysAdded(), 1);
   EXPECT_EQ(audio.Music(), "music_game");
 
-  ASSERT_TRUE(RunUntilScene("GameScene")) << "the content never came in";
+  ASSERT_TRUE(RunUntilScene("HomeScene")) << "the content never came in";
   EXPECT_TRUE(startup->LeftBoot());
   const AssetController& assets = *AssetController::Instance();
   EXPECT_TRUE(assets.AssetIsLoaded);
@@ -150,6 +150,8 @@ TEST_F(StartupFlow, FreshStartShowsLoadingThenTheGameScreenOfTheCurrentLevel) {
   ASSERT_NE(assets.GetCurrentLevelInfo(), nullptr);
   EXPECT_EQ(assets.GetCurrentLevelInfo()->GradeNumber, 1);
   EXPECT_EQ(assets.GameMaxGradeNumber(), 200);
+  loop->Advance(0.6);  // the logo moment, then the home module starts the home music
+  EXPECT_EQ(audio.Music(), "music_home");
 
   // The controllers live on across scenes; the boot scene again counts no second login.
   scenes->LoadScene(app::kBootScene);
@@ -163,7 +165,7 @@ TEST_F(StartupFlow, FreshStartShowsLoadingThenTheGameScreenOfTheCurrentLevel) {
 TEST_F(StartupFlow, ShutdownReportsTheBalancesAndSavesTheStore) {
   startup->Launch();
   scenes->LoadScene(app::kBootScene);
-  ASSERT_TRUE(RunUntilScene("GameScene"));
+  ASSERT_TRUE(RunUntilScene("HomeScene"));
   AssetController::Instance()->SetMoneyCoin(1234);
   const fs::path wal = dir.path / "prefs.sqlite-wal";
   ASSERT_TRUE(fs::exists(wal) && fs::file_size(wal) > 0) << "writes sit in the log until saved";
@@ -187,7 +189,7 @@ TEST_F(StartupFlow, ShutdownReportsTheBalancesAndSavesTheStore) {
   OpenServices();
   startup->Launch();
   scenes->LoadScene(app::kBootScene);
-  ASSERT_TRUE(RunUntilScene("GameScene"));
+  ASSERT_TRUE(RunUntilScene("HomeScene"));
   EXPECT_EQ(AssetController::Instance()->MoneyCoin(), 1234);
   EXPECT_EQ(LoginDaysAdded(), 1);
 }
@@ -195,7 +197,7 @@ TEST_F(StartupFlow, ShutdownReportsTheBalancesAndSavesTheStore) {
 TEST_F(StartupFlow, WindowFocusReachesTheGameState) {
   startup->Launch();
   scenes->LoadScene(app::kBootScene);
-  ASSERT_TRUE(RunUntilScene("GameScene"));
+  ASSERT_TRUE(RunUntilScene("HomeScene"));
   AssetController& assets = *AssetController::Instance();
   assets.SetFirstJoin(0);
   startup->OnFocusChanged(false);

@@ -2,6 +2,7 @@
 // settlement, a card pick, the payment and the next level's first board; one played through
 // hints, a row video and the skip video.
 #include "SessionFixture.h"
+#include "locale/NumberText.h"
 #include "ui/GameFinishedPop.h"
 
 #include <cctype>
@@ -88,7 +89,7 @@ TEST_F(WholeLevelTest, LevelTypedOnTheKeysToTheNextLevel) {
   EXPECT_FALSE(game.MaskVisible());
   EXPECT_EQ(TextAt("ScorePanel/ScoreBox/Grade"), "0");
   EXPECT_EQ(TextAt("Header/LevelText"), "Level 2");
-  EXPECT_EQ(TextAt("Header/CoinNode/CoinCountText"), std::to_string(coins + reward - 200));
+  EXPECT_EQ(TextAt("Header/CoinNode/CoinCountText"), FormatNumber(coins + reward - 200));
   EXPECT_EQ(Events("level_start"), (std::vector<nlohmann::json>{{{"level", 1}}, {{"level", 2}}}));
 }
 

@@ -171,9 +171,9 @@ TEST_F(PopupFrameworkTest, KindsOutsideTheTableDoNothingAndMissingPopupsOnlyRepo
   EXPECT_EQ(Layer().ChildCount(), 0u);
   EXPECT_TRUE(errors.lines.empty());
 
-  PopupController::ShowGamePopupEvent(PopupKind::GameQuitPopup);
-  EXPECT_EQ(Events("pop_show"), (std::vector<nlohmann::json>{{{"pop_type", "QuitGamePopup"}, {"pop_level", 1}}}));
-  EXPECT_EQ(errors.Containing("QuitGamePopup"), 1);
+  PopupController::ShowGamePopupEvent(PopupKind::VideoGemPop);
+  EXPECT_EQ(Events("pop_show"), (std::vector<nlohmann::json>{{{"pop_type", "TipPop"}, {"pop_level", 1}}}));
+  EXPECT_EQ(errors.Containing("GetFreeGemPop"), 1);
   EXPECT_EQ(Layer().ChildCount(), 0u);
 }
 

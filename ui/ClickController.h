@@ -29,7 +29,8 @@ class ClickController : public Owned, public SingleInstance<ClickController> {
   bool TimeIsOver = true;             // no idle timer runs
 
   // --- input
-  // Any touch-down anywhere on the screen (every press of the front end arrives here).
+  // Any touch-down anywhere on the screen and any physical key press (every press of the front
+  // end arrives here).
   void OnPointerDown() { TotalTime = 0; }
   // ADS_SHOW marks an ad on screen; ADS_HIDE clears the mark and restarts the count.
   void OnHandleEvent(int key, const EventArgs* args);
@@ -50,6 +51,7 @@ class ClickController : public Owned, public SingleInstance<ClickController> {
 
   Handle m_tick;
   Handle m_presses;
+  Handle m_keys;
   EventSubscription m_onShow;
   EventSubscription m_onHide;
 };

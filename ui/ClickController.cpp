@@ -1,6 +1,7 @@
-#include "services/ClickController.h"
+#include "ui/ClickController.h"
 
 #include "engine/Input.h"
+#include "engine/KeyInput.h"
 #include "engine/Log.h"
 #include "engine/Loop.h"
 #include "state/AssetController.h"
@@ -18,10 +19,12 @@ ClickController::ClickController() {
   m_onShow = bus.Subscribe(EventKey::ADS_SHOW, {this, &ClickController::OnHandleEvent});
   m_onHide = bus.Subscribe(EventKey::ADS_HIDE, {this, &ClickController::OnHandleEvent});
   m_presses = PointerPresses::Add(Ref(), [this](Vec2) { OnPointerDown(); });
+  m_keys = KeyInput::Listen(Ref(), [this](std::string_view) { OnPointerDown(); });
 }
 
 ClickController::~ClickController() {
   PointerPresses::Remove(m_presses);
+  KeyInput::Unlisten(m_keys);
 }
 
 void ClickController::OnHandleEvent(int key, const EventArgs*) {
