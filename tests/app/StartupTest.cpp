@@ -149,7 +149,7 @@ TEST_F(StartupFlow, FreshStartShowsLoadingThenTheHomeScreen) {
   EXPECT_FALSE(assets.IsShoeLoadingPopup);
   ASSERT_NE(assets.GetCurrentLevelInfo(), nullptr);
   EXPECT_EQ(assets.GetCurrentLevelInfo()->GradeNumber, 1);
-  EXPECT_EQ(assets.GameMaxGradeNumber(), 200);
+  EXPECT_EQ(assets.GameMaxGradeNumber(), 500) << "the whole shipped English package";
   loop->Advance(0.6);  // the logo moment, then the home module starts the home music
   EXPECT_EQ(audio.Music(), "music_home");
 

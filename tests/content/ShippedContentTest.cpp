@@ -23,8 +23,8 @@ struct ShippedLanguage {
 };
 
 constexpr ShippedLanguage kShipped[] = {
-    {LanguageType::English, 200, ""},
-    {LanguageType::Spain, 100, "Ñ"},
+    {LanguageType::English, 500, ""},
+    {LanguageType::Spain, 300, "Ñ"},
     {LanguageType::Portugal, 100, ""},
 };
 

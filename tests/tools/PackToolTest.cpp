@@ -67,6 +67,8 @@ const Refusal kRefusals[] = {
     {"EmptySpelling", [](json& l) { Answer(l, 2)["Words"][1] = ""; }, {"answer 3 (\"Plum\"): has an empty spelling"}},
     {"SpellingOfTwoAnswers", [](json& l) { Answer(l, 2)["Words"].push_back("pear"); },
      {"answer 3 (\"Plum\"): spelling \"pear\" is also a spelling of answer 2 (\"Pear\")"}},
+    {"SpellingTwiceInOneAnswer", [](json& l) { Answer(l, 2)["Words"].push_back("PLUM"); },
+     {"answer 3 (\"Plum\"): spelling \"PLUM\" repeats another of this answer"}},
     {"NoTypeableSpelling", [](json& l) { Answer(l, 2)["Words"] = {"Crème brûlée", "Crème"}; },
      {"answer 3 (\"Crème brûlée\"): has no spelling that can be typed"}},
     {"ApostropheOnly", [](json& l) { Answer(l, 2)["Words"] = {"S'mores"}; },

@@ -70,12 +70,15 @@ TEST(ReportClassify, NamesHowAWordMissedTheBoard) {
   }
 }
 
-// The shipped content, loaded once for the whole suite.
+// The first 40 levels of each shipped language, loaded once for the whole suite: enough
+// questions for the classes to show, few enough that every board is played often.
 const SourceContent& Shipped() {
   static const SourceContent content = [] {
     SourceContent c;
     Diagnostics d;
     EXPECT_TRUE(LoadSource(fs::path(WP_SOURCE_DIR) / "content", c, d));
+    for (LanguageContent& lang : c.languages)
+      if (lang.levels.CommonLevels.size() > 40) lang.levels.CommonLevels.resize(40);
     return c;
   }();
   return content;
@@ -83,7 +86,7 @@ const SourceContent& Shipped() {
 
 class ReportTest : public ::testing::Test {
  protected:
-  ReportTest() : board(Shipped()) { planted = PlantMisses(board, 4); }
+  ReportTest() : board(Shipped()) { planted = PlantMisses(board, 2); }
 
   fs::path Play(const std::string& name, std::uint64_t seed, std::int64_t events) {
     SynthOptions o;
@@ -107,16 +110,16 @@ class ReportTest : public ::testing::Test {
 };
 
 TEST_F(ReportTest, FindsThePlantedMissingSpellingsAndOnlyThem) {
-  ASSERT_GT(planted.size(), 60u);
+  ASSERT_GT(planted.size(), 40u);
   std::map<WordClass, int> kinds;
   for (const PlantedMiss& m : planted) ++kinds[m.cls];
-  EXPECT_GT(kinds[WordClass::Accent], 15);
-  EXPECT_GT(kinds[WordClass::Plural], 15);
-  EXPECT_GT(kinds[WordClass::HeadWord], 15);
+  EXPECT_GT(kinds[WordClass::Accent], 10);
+  EXPECT_GT(kinds[WordClass::Plural], 10);
+  EXPECT_GT(kinds[WordClass::HeadWord], 10);
 
   Totals totals;
-  ASSERT_TRUE(AddFile(Play("a.ndjson.gz", 3, 150'000), totals));
-  ASSERT_TRUE(AddFile(Play("b.ndjson", 4, 100'000), totals));
+  ASSERT_TRUE(AddFile(Play("a.ndjson.gz", 3, 90'000), totals));
+  ASSERT_TRUE(AddFile(Play("b.ndjson", 4, 60'000), totals));
   EXPECT_EQ(totals.badLines, 0);
   ReportOptions options;
   const Report report = BuildReport(totals, board, options);

@@ -285,12 +285,17 @@ struct LevelReader {
       for (const std::string& spelling : q.AnswerItems[i].Words) {
         std::string u = ToUpper(spelling, language);
         auto [it, fresh] = owner.emplace(u, i);
-        if (!fresh && it->second != i) {
+        if (!fresh) {
           Place answerAt = at;
           answerAt.answer = i;
           answerAt.answerText = q.AnswerItems[i].Words.front();
-          Error(answerAt, fmt::format("spelling {} is also a spelling of answer {} ({})", Quote(spelling),
-                                      it->second + 1, Quote(q.AnswerItems[it->second].Words.front())));
+          // Matching ignores case, so the same spelling twice in one answer only repeats itself.
+          if (it->second == i)
+            Error(answerAt, fmt::format("spelling {} repeats another of this answer (spellings are compared upper-cased)",
+                                        Quote(spelling)));
+          else
+            Error(answerAt, fmt::format("spelling {} is also a spelling of answer {} ({})", Quote(spelling),
+                                        it->second + 1, Quote(q.AnswerItems[it->second].Words.front())));
         }
         upper.push_back(std::move(u));
       }
