@@ -1,6 +1,6 @@
 #include "state/GameDefaultAsset.h"
 
-#include "engine/JsonInt.h"
+#include "engine/JsonStrict.h"
 #include "engine/Log.h"
 
 namespace wp {
