@@ -12,6 +12,7 @@
 #include "engine/Loop.h"
 #include "engine/Platform.h"
 #include "engine/Prefs.h"
+#include "state/AssetController.h"
 #include "engine/Random.h"
 #include "engine/Resources.h"
 #include "engine/SceneManager.h"
@@ -226,6 +227,7 @@ int Main(int argc, char** argv) {
 
   EngineServices& services = Engine();
   services = EngineServices{&prefs, &loop, &resources, &platform, &random, &http, &measurer, nullptr, audio.get()};
+  if (!prefs.MovedAsidePath().empty()) AssetController::NoteStoreDamaged();  // the home screen tells the player
 
   FrontendOptions fo;
   fo.headless = headless;

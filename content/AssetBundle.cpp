@@ -1,5 +1,6 @@
 #include "content/AssetBundle.h"
 
+#include "engine/JsonStrict.h"
 #include "engine/Log.h"
 
 namespace wp {
@@ -7,9 +8,10 @@ namespace wp {
 using nlohmann::json;
 
 std::optional<AssetBundle> AssetBundle::LoadFromMemory(std::span<const std::uint8_t> payload, const char* logTag) {
-  json doc = json::parse(payload.begin(), payload.end(), nullptr, false);
+  json doc = ParseJsonStrict(std::string_view(reinterpret_cast<const char*>(payload.data()), payload.size()));
   if (doc.is_discarded() || !doc.is_object()) {
-    log::Error(logTag, "Package data is not a JSON object ({} bytes); it is damaged or not a package", payload.size());
+    log::Error(logTag, "Package data is not a JSON object without repeated keys ({} bytes); it is damaged or not a package",
+               payload.size());
     return std::nullopt;
   }
   auto name = doc.find("AssetBundle");

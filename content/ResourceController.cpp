@@ -11,8 +11,8 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <charconv>
-#include <limits>
 #include <system_error>
 #include <vector>
 
@@ -182,23 +182,25 @@ std::optional<std::int32_t> ResourceController::VersionToNumber(std::string_view
     start = dot + 1;
   }
   if (parts.size() != 3) return 0;
-  std::int64_t value[3] = {};
+  // Only plain decimal digits; every step is checked so no text can wrap the result around.
+  constexpr std::int32_t kScale[3] = {10000000, 10000, 1};
+  std::int32_t total = 0;
   for (int i = 0; i < 3; ++i) {
     const std::string_view part = parts[i];
-    std::int64_t number = 0;
-    const auto [end, error] = std::from_chars(part.data(), part.data() + part.size(), number);
-    if (part.empty() || error != std::errc() || end != part.data() + part.size() || number < 0) {
+    if (part.empty() || !std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; })) {
       log::Error(kTag, "Version \"{}\" has a part that is not a number", version);
       return std::nullopt;
     }
-    value[i] = number;
+    std::int32_t number = 0;
+    std::int32_t scaled = 0;
+    const auto [end, error] = std::from_chars(part.data(), part.data() + part.size(), number);
+    if (error != std::errc() || end != part.data() + part.size() ||
+        __builtin_mul_overflow(number, kScale[i], &scaled) || __builtin_add_overflow(total, scaled, &total)) {
+      log::Error(kTag, "Version \"{}\" is too large to compare", version);
+      return std::nullopt;
+    }
   }
-  const std::int64_t total = value[0] * 10000000 + value[1] * 10000 + value[2];
-  if (value[0] > std::numeric_limits<std::int32_t>::max() || total > std::numeric_limits<std::int32_t>::max()) {
-    log::Error(kTag, "Version \"{}\" is too large to compare", version);
-    return std::nullopt;
-  }
-  return static_cast<std::int32_t>(total);
+  return total;
 }
 
 std::string ResourceController::CachedVersion() const {

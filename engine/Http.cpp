@@ -72,9 +72,12 @@ struct Http::Transfer {
   Callback callback;
   HttpResponse response;
   std::size_t max_body = 0;
+  std::size_t received = 0;
+  BodySink sink;  // a download's receiver; the body is not kept when set
   bool body_too_large = false;
   std::size_t keep_body = 0;  // PostForStatus: stop after this much
   bool body_cut = false;
+  bool sink_refused = false;
   char error_buffer[CURL_ERROR_SIZE] = {};
 
   static size_t OnBody(char* data, size_t size, size_t count, void* user) {
@@ -87,9 +90,17 @@ struct Http::Transfer {
       t->body_cut = true;
       return 0;  // enough: stops the transfer, the status decides
     }
-    if (t->response.body.size() + n > t->max_body) {
+    if (n > t->max_body - t->received) {
       t->body_too_large = true;
       return 0;  // aborts the transfer
+    }
+    t->received += n;
+    if (t->sink) {
+      if (!t->sink(std::string_view(data, n))) {
+        t->sink_refused = true;
+        return 0;
+      }
+      return n;
     }
     t->response.body.append(data, n);
     return n;
@@ -154,6 +165,16 @@ HttpRequest Http::Get(std::string_view url, Callback callback) { return Get(url,
 
 HttpRequest Http::Get(std::string_view url, const HttpHeaders& headers, Callback callback) {
   return Start(url, headers, std::move(callback), nullptr);
+}
+
+HttpRequest Http::Download(std::string_view url, DownloadOptions options, Callback callback) {
+  const HttpRequest request = Start(url, {}, std::move(callback), nullptr);
+  // Nothing has been received yet: the transfer only moves inside Poll.
+  if (auto it = active_.find(request.id()); it != active_.end()) {
+    it->second->max_body = options.max_bytes;
+    it->second->sink = std::move(options.sink);
+  }
+  return request;
 }
 
 HttpRequest Http::Post(std::string_view url, std::string body, std::string_view content_type, Callback callback) {
@@ -276,6 +297,8 @@ void Http::Finish(Transfer& t, int curl_code) {
     r.body.clear();  // a partial body must never pass for the real thing
     if (t.body_too_large) {
       r.error = "the response is larger than " + std::to_string(t.max_body) + " bytes";
+    } else if (t.sink_refused) {
+      r.error = "the receiver could not take the body";
     } else {
       r.error = curl_easy_strerror(static_cast<CURLcode>(curl_code));
       if (t.error_buffer[0]) r.error += std::string(": ") + t.error_buffer;

@@ -59,6 +59,16 @@ class Http {
     std::string user_agent;  // none sent when empty
   };
   using Callback = std::function<void(HttpResponse)>;
+  // For downloads: receives the body piece by piece as it arrives; returning false aborts the
+  // transfer (it then fails).
+  using BodySink = std::function<bool(std::string_view piece)>;
+  struct DownloadOptions {
+    // The body may not exceed this; a larger one aborts the transfer and fails it.
+    std::size_t max_bytes = std::size_t{16} << 20;
+    // When set, the body goes here and the response's body stays empty; otherwise it is
+    // collected in the response as for Get.
+    BodySink sink;
+  };
 
   Http();
   explicit Http(Options options);
@@ -72,6 +82,9 @@ class Http {
   // the request is cancelled first. A request that cannot start fails through its callback.
   HttpRequest Get(std::string_view url, Callback callback);
   HttpRequest Get(std::string_view url, const HttpHeaders& headers, Callback callback);
+  // A GET with its own body cap, optionally streaming the body to `options.sink` instead of
+  // memory (a large file never has to fit in memory).
+  HttpRequest Download(std::string_view url, DownloadOptions options, Callback callback);
   // Sends `body` as a POST with the given Content-Type; otherwise as Get, except that a POST never
   // follows a redirect: a 3xx answer is a failure (following one would send a GET without the
   // body, or the body to whatever host the answer names).

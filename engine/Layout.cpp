@@ -21,16 +21,21 @@ namespace {
 constexpr const char* kTag = "Layout";
 }
 
+// Outside NodeDef: clang decides too early that a nested struct with member initializers cannot
+// be default-constructed, which makes optional<>::emplace() fail to compile.
+struct LayoutInputDef {
+  std::string text, placeholder;
+  int limit = 0;
+  bool interactable = true;
+};
+struct LayoutSliderDef {
+  float value = 0;
+  bool interactable = true;
+};
+
 struct Layout::NodeDef {
-  struct Input {
-    std::string text, placeholder;
-    int limit = 0;
-    bool interactable = true;
-  };
-  struct SliderDef {
-    float value = 0;
-    bool interactable = true;
-  };
+  using Input = LayoutInputDef;
+  using SliderDef = LayoutSliderDef;
 
   std::string name;
   float rect[4] = {0, 0, 0, 0};

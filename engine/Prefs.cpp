@@ -99,7 +99,10 @@ void Prefs::Open() {
 
   for (int attempt = 0; attempt < 2; ++attempt) {
     Failure failure = TryOpen();
-    if (failure.code == 0) return;
+    if (failure.code == 0) {
+      if (!moved_aside_.empty()) Salvage();
+      return;
+    }
     Close();
     values_.clear();
     if (!IsContentFault(failure.code) || attempt == 1) {
@@ -233,6 +236,96 @@ bool Prefs::MoveAside() {
   SyncFolder(fs::path(path_).parent_path());
   moved_aside_ = base;
   return true;
+}
+
+// --- salvage ----------------------------------------------------------------------------
+
+void Prefs::Salvage() {
+  // Read from a copy: the file kept aside stays exactly as it was found.
+  const std::string copy = path_ + ".salvage";
+  std::error_code ec;
+  for (const char* suffix : {"", "-wal"}) {
+    fs::remove(copy + suffix, ec);
+    if (fs::exists(moved_aside_ + suffix, ec)) fs::copy_file(moved_aside_ + suffix, copy + suffix, ec);
+  }
+  sqlite3* old = nullptr;
+  std::vector<Entry> rows;
+  if (sqlite3_open_v2(copy.c_str(), &old, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK) {
+    sqlite3_db_config(old, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_db_config(old, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    sqlite3_stmt* up = nullptr;
+    sqlite3_stmt* down = nullptr;
+    if (sqlite3_prepare_v2(old, "SELECT key, value FROM prefs WHERE key >= ?1 AND key < ?2 ORDER BY key", -1, &up,
+                           nullptr) == SQLITE_OK &&
+        sqlite3_prepare_v2(old, "SELECT key, value FROM prefs WHERE key > ?1 AND key < ?2 ORDER BY key DESC", -1,
+                           &down, nullptr) == SQLITE_OK) {
+      // Reads the rows of a range in key order until the end or a damaged page; true at the end.
+      auto scan = [&](sqlite3_stmt* statement, const std::string& lo, const std::string& hi, std::string* last) {
+        sqlite3_bind_text(statement, 1, lo.data(), static_cast<int>(lo.size()), SQLITE_STATIC);
+        sqlite3_bind_text(statement, 2, hi.data(), static_cast<int>(hi.size()), SQLITE_STATIC);
+        int rc;
+        while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+          const auto* key = static_cast<const char*>(sqlite3_column_blob(statement, 0));
+          std::string k(key ? key : "", static_cast<size_t>(sqlite3_column_bytes(statement, 0)));
+          if (last) *last = k;
+          if (sqlite3_column_type(statement, 1) == SQLITE_INTEGER) {
+            rows.push_back({std::move(k), Value(sqlite3_column_int64(statement, 1))});
+          } else if (sqlite3_column_type(statement, 1) == SQLITE_TEXT) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 1));
+            rows.push_back(
+                {std::move(k), Value(std::string(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(statement, 1))))});
+          }
+        }
+        sqlite3_reset(statement);
+        return rc == SQLITE_DONE;
+      };
+      // The key space in slices by the first two characters: a damaged page ends only the slice
+      // it lies in, which is then read again from its far end down to the damage.
+      std::vector<std::string> bounds{std::string()};
+      for (char a = ' '; a <= '~'; ++a) {
+        bounds.push_back(std::string(1, a));
+        for (char b = ' '; b <= '~'; ++b) bounds.push_back(std::string{a, b});
+      }
+      bounds.push_back(std::string(1, '\x7f'));
+      bounds.push_back(std::string(8, '\xff'));
+      for (std::size_t i = 0; i + 1 < bounds.size(); ++i) {
+        std::string last = bounds[i];
+        if (!scan(up, bounds[i], bounds[i + 1], &last)) scan(down, last, bounds[i + 1], nullptr);
+      }
+    }
+    sqlite3_finalize(up);
+    sqlite3_finalize(down);
+  }
+  sqlite3_close_v2(old);
+  for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(copy + suffix, ec);
+  if (rows.empty()) return;
+
+  sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr);
+  for (const Entry& row : rows) {
+    sqlite3_bind_text(upsert_, 1, row.key.data(), static_cast<int>(row.key.size()), SQLITE_STATIC);
+    if (const auto* number = std::get_if<std::int64_t>(&row.value)) {
+      sqlite3_bind_int64(upsert_, 2, *number);
+    } else {
+      const std::string& text = std::get<std::string>(row.value);
+      sqlite3_bind_text(upsert_, 2, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+    }
+    const int rc = sqlite3_step(upsert_);
+    sqlite3_reset(upsert_);
+    sqlite3_clear_bindings(upsert_);
+    if (rc != SQLITE_DONE) {
+      log::Error(kTag, "Could not copy the readable rows of {} into the fresh store: {}", moved_aside_, sqlite3_errmsg(db_));
+      sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+      return;
+    }
+  }
+  if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    log::Error(kTag, "Could not keep the readable rows of {}: {}", moved_aside_, sqlite3_errmsg(db_));
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    return;
+  }
+  for (Entry& row : rows) values_.insert_or_assign(std::move(row.key), std::move(row.value));
+  salvaged_rows_ = static_cast<int>(rows.size());
+  log::Warn(kTag, "Recovered {} readable rows from the damaged store {}", salvaged_rows_, moved_aside_);
 }
 
 // --- reads ------------------------------------------------------------------------------

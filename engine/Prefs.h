@@ -24,7 +24,8 @@ class Prefs {
   };
 
   // Opens the store at `path`, creating it and its folder if needed. A file that is damaged or
-  // not a store is renamed aside (with its -wal and -shm) and a fresh store starts.
+  // not a store is renamed aside (with its -wal and -shm) and a fresh store starts, holding every
+  // row of the old file that can still be read (damaged pages are skipped).
   explicit Prefs(std::string path);
   ~Prefs();
   Prefs(const Prefs&) = delete;
@@ -37,6 +38,8 @@ class Prefs {
   const std::string& Path() const { return path_; }
   // Where a damaged file was moved at open, or empty.
   const std::string& MovedAsidePath() const { return moved_aside_; }
+  // Rows of the damaged file that could still be read and were copied into the fresh store.
+  int SalvagedRows() const { return salvaged_rows_; }
 
   // --- reads (a missing key, or one holding the other type, gives the default)
   // Values outside the int range are clamped.
@@ -72,6 +75,8 @@ class Prefs {
   Failure Prepare(sqlite3_stmt** statement, const char* sql);
   Failure LoadAll(std::unordered_map<std::string, Value, KeyHash, std::equal_to<>>& into);
   bool MoveAside();
+  // Copies every row of the moved-aside file that can still be read into this (fresh) store.
+  void Salvage();
   void Close();
   // Runs a bound write statement; on failure logs, rolls back and re-reads `key` from the file.
   bool RunWrite(sqlite3_stmt* statement, std::string_view key, const char* what);
@@ -80,6 +85,7 @@ class Prefs {
 
   std::string path_;
   std::string moved_aside_;
+  int salvaged_rows_ = 0;
   sqlite3* db_ = nullptr;
   sqlite3_stmt* upsert_ = nullptr;
   sqlite3_stmt* delete_ = nullptr;

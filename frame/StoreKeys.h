@@ -78,6 +78,8 @@ inline constexpr StoreKey IsReceiveFacebookRewardCoin{"isrewardfacebookcoin", Ke
 inline constexpr StoreKey GuideRateGame{"currentisratedgame", KeyForm::Global};        // int, 0, flushed
 inline constexpr StoreKey FirstJoin{"firstjoin", KeyForm::Global};                     // int, 0
 inline constexpr StoreKey FirstDay{"faith_firstDay", KeyForm::Global};                 // date, "", flushed
+// Set when the store was found damaged at start-up; cleared once the player has been told.
+inline constexpr StoreKey StoreDamagedNotice{"gp_gbl_storeDamagedNotice", KeyForm::Global};  // flag, 0, flushed
 
 // --- GlobalController (Global form, all flushed)
 inline constexpr StoreKey FirstLoginDay{"gp_gbl_firstDay", KeyForm::Global};           // text, ""

@@ -499,7 +499,7 @@ void LocalAdNetwork::CreateBanner(const std::string& unitId, BannerPosition posi
   if (m_banner) {
     if (Loop* loop = Loop::Current()) loop->Cancel(m_banner->loadTimer);
   }
-  m_banner.emplace();
+  m_banner.emplace(BannerUnit{});  // not emplace(): clang cannot default-construct a nested struct here
   m_banner->unitId = unitId;
   m_banner->position = position;
   LoadBanner();

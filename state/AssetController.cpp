@@ -393,6 +393,19 @@ bool AssetController::SetFirstDay(DateTime day) {
   return WriteText(StoreKeys::FirstDay, Clock::ToText(day), /*flush=*/true);
 }
 
+bool AssetController::IsStoreDamagedNoticePending() const {
+  const Prefs* prefs = Engine().prefs;
+  return prefs && prefs->GetInt(KeyOf(StoreKeys::StoreDamagedNotice)) == 1;
+}
+
+void AssetController::AcknowledgeStoreDamaged() {
+  if (Prefs* prefs = Engine().prefs; prefs && prefs->SetInt(KeyOf(StoreKeys::StoreDamagedNotice), 0)) prefs->Save();
+}
+
+void AssetController::NoteStoreDamaged() {
+  if (Prefs* prefs = Engine().prefs; prefs && prefs->SetInt(StoreKeys::StoreDamagedNotice.literal, 1)) prefs->Save();
+}
+
 bool AssetController::IsOldPlayer() {
   std::optional<DateTime> first = FirstDay();
   if (!first) {

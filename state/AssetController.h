@@ -169,6 +169,13 @@ class AssetController : public Owned, public SingleInstance<AssetController>, pu
   bool SetFirstDay(DateTime day);  // flushed
   // False on the first day (stores it on the very first call); true on any later day.
   bool IsOldPlayer();
+  // The saved progress could not be read fully at some start (the store was damaged; what could
+  // be read was kept). True until AcknowledgeStoreDamaged: the home screen shows the notice once,
+  // then acknowledges it. NoteStoreDamaged raises it; start-up calls it when the store was
+  // recovered.
+  bool IsStoreDamagedNoticePending() const;
+  void AcknowledgeStoreDamaged();
+  static void NoteStoreDamaged();
 
   // --- economy constants
   // The loaded constants; loads "GameDefaultAsset" on first use and keeps built-in defaults when

@@ -3,6 +3,7 @@
 #include "state/AssetLoading.h"
 
 #include "content/AssetBundle.h"
+#include "content/CacheFile.h"
 #include "content/LevelPackageJson.h"
 #include "content/ResourceController.h"
 #include "engine/Engine.h"
@@ -14,12 +15,8 @@
 #include "frame/UtilityEncryption.h"
 #include "state/AssetController.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
+#include <deque>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -51,7 +48,11 @@ struct Pipeline {
   std::uint64_t run = 0;
   std::map<std::string, std::string> expectedHash;  // file path -> BundleCode of its package
   std::set<std::string> manifestFiles;              // the manifest package's files: installed last
-  std::map<std::string, std::string> heldBack;      // verified manifest files waiting for the rest
+  std::map<std::string, std::unique_ptr<CacheFile>> heldBack;  // verified manifest files waiting for the rest
+  std::deque<std::string> queued;                                // downloads not started yet
+  int running = 0;
+  bool starting = false;                                         // inside StartQueuedDownloads
+  std::size_t receivedBytes = 0;                                 // by every download of this run
   int failed = 0;
 };
 
@@ -69,6 +70,8 @@ Pipeline& StateFor(AssetController& controller) {
   }
   return s;
 }
+
+using AssetLoading::Limits;
 
 bool IsFile(const std::string& path) {
   std::error_code ec;
@@ -230,7 +233,7 @@ struct PendingGet {
   HttpResponse response;
 };
 
-std::shared_ptr<PendingGet> StartGet(const std::string& url) {
+std::shared_ptr<PendingGet> StartGet(const std::string& url, std::size_t maxBytes) {
   auto pending = std::make_shared<PendingGet>();
   pending->response.url = url;
   Http* http = Engine().http;
@@ -242,7 +245,7 @@ std::shared_ptr<PendingGet> StartGet(const std::string& url) {
     pending->response.error = "the network is not reachable";
     pending->done = true;
   } else {
-    http->Get(url, [pending](HttpResponse response) {
+    http->Download(url, {maxBytes, nullptr}, [pending](HttpResponse response) {
       pending->response = std::move(response);
       pending->done = true;
     });
@@ -252,43 +255,6 @@ std::shared_ptr<PendingGet> StartGet(const std::string& url) {
 
 // --- downloads ----------------------------------------------------------------------------
 
-// Writes bytes to the cache file at `relative` (checked by IsSafeCachePath): to a temporary file
-// first, synced, then renamed over the old one, so the cache never holds a half-written package.
-bool WriteCacheFile(const std::string& relative, std::string_view bytes) {
-  const fs::path target = fs::path(ResourceController::Instance().GetCachedPath()) / relative;
-  std::error_code ec;
-  fs::create_directories(target.parent_path(), ec);
-  if (ec) {
-    log::Error(kTag, "Could not create the cache folder {}: {}", target.parent_path().string(), ec.message());
-    return false;
-  }
-  const fs::path temporary = target.string() + ".download";
-  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    log::Error(kTag, "Could not write {}: {}", temporary.string(), std::strerror(errno));
-    return false;
-  }
-  bool ok = true;
-  for (std::size_t done = 0; ok && done < bytes.size();) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) ok = false;
-    else done += static_cast<std::size_t>(n);
-  }
-  if (ok && ::fsync(fd) != 0) ok = false;
-  if (::close(fd) != 0) ok = false;
-  if (ok) {
-    fs::rename(temporary, target, ec);
-    ok = !ec;
-  }
-  if (!ok) {
-    log::Error(kTag, "Could not write the cache file {}: {}", target.string(),
-               ec ? ec.message() : std::string(std::strerror(errno)));
-    fs::remove(temporary, ec);
-  }
-  return ok;
-}
-
 bool SameHash(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
            return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
@@ -296,23 +262,30 @@ bool SameHash(std::string_view a, std::string_view b) {
 }
 
 void FinishDownload(AssetController& controller, const std::string& path);
+void StartQueuedDownloads(AssetController& controller);
 
-void OnDownloaded(AssetController& controller, const std::string& path, const HttpResponse& response) {
+// One download streaming into its temporary cache file.
+struct Receiver {
+  std::unique_ptr<CacheFile> file;
+};
+
+void OnDownloaded(AssetController& controller, const std::string& path, const HttpResponse& response,
+                  std::unique_ptr<CacheFile> file) {
   Pipeline& s = State();
   bool ok = false;
-  if (!response.ok) {
-    log::Error(kTag, "Download of {} failed: {}", path, response.error);
+  if (!response.ok || !file) {
+    log::Error(kTag, "Download of {} failed: {}", path, response.ok ? "the cache file could not be written" : response.error);
   } else {
-    const std::string actual = Utility::Encryption::MD5EncryptString(response.body);
+    const std::string actual = file->Md5Hex();
     const auto expected = s.expectedHash.find(path);
     if (expected == s.expectedHash.end() || !SameHash(actual, expected->second)) {
       log::Error(kTag, "Download of {} does not match its content hash {} (got {}); nothing is written", path,
                  expected == s.expectedHash.end() ? std::string("(none)") : expected->second, actual);
     } else if (s.manifestFiles.count(path)) {
-      s.heldBack[path] = response.body;
+      s.heldBack[path] = std::move(file);
       ok = true;
     } else {
-      ok = WriteCacheFile(path, response.body);
+      ok = file->Commit();
     }
   }
   if (!ok) ++s.failed;
@@ -325,13 +298,16 @@ void FinishDownload(AssetController& controller, const std::string& path) {
   auto it = std::find(list.begin(), list.end(), path);
   if (it == list.end()) return;
   list.erase(it);
-  if (!list.empty()) return;
+  if (!list.empty()) {
+    StartQueuedDownloads(controller);
+    return;
+  }
 
   if (!controller.m_remoteVersion.empty()) ResourceController::Instance().SetCachedVersion(controller.m_remoteVersion);
   // The manifest goes in only when every package it describes did, or it would vouch for
   // packages the cache does not hold and hide them from the next update.
   if (s.failed == 0) {
-    for (const auto& [file, bytes] : s.heldBack) WriteCacheFile(file, bytes);
+    for (auto& [file, pending] : s.heldBack) pending->Commit();
   } else if (!s.heldBack.empty()) {
     log::Warn(kTag, "{} downloads failed; the cached manifest is kept as it was.", s.failed);
   }
@@ -340,13 +316,20 @@ void FinishDownload(AssetController& controller, const std::string& path) {
   StartLoad(controller, true);  // A
 }
 
+// A download that cannot start still counts as done.
+void SkipDownload(AssetController& controller, const std::string& path) {
+  ++State().failed;
+  FinishDownload(controller, path);
+}
+
 void StartDownload(AssetController& controller, const std::string& path) {
   Pipeline& s = State();
   ResourceController& resources = ResourceController::Instance();
-  if (!resources.IsSafeCachePath(path)) {
-    ++s.failed;
-    FinishDownload(controller, path);
-    return;
+  if (!resources.IsSafeCachePath(path)) return SkipDownload(controller, path);
+  if (s.receivedBytes >= Limits().updateBytes) {
+    log::Error(kTag, "Download of {} skipped: this update already received {} bytes, the most allowed", path,
+               s.receivedBytes);
+    return SkipDownload(controller, path);
   }
   const std::string url = resources.GetCdnPath(path, false);
   log::Info(kTag, "LoadRemoteResourceItem remoteItemUrl={}", url);
@@ -354,14 +337,40 @@ void StartDownload(AssetController& controller, const std::string& path) {
   const Platform* platform = Engine().platform;
   if (!http || (platform && !platform->IsNetworkReachable())) {
     log::Error(kTag, "Download of {} failed: {}", path, http ? "the network is not reachable" : "no HTTP client");
-    ++s.failed;
-    FinishDownload(controller, path);
-    return;
+    return SkipDownload(controller, path);
   }
-  http->Get(url, [ref = controller.Ref(), target = &controller, run = s.run, path](HttpResponse response) {
-    if (!ref.Alive() || State().owner.Get() != target || State().run != run) return;
-    OnDownloaded(*target, path, response);
-  });
+  auto receiver = std::make_shared<Receiver>();
+  receiver->file = CacheFile::Create(resources.GetCachedPath(), path, kTag);
+  if (!receiver->file) return SkipDownload(controller, path);
+
+  Http::DownloadOptions options;
+  options.max_bytes = std::min(Limits().fileBytes, Limits().updateBytes - s.receivedBytes);
+  options.sink = [receiver, run = s.run](std::string_view piece) {
+    if (State().run == run) State().receivedBytes += piece.size();
+    return receiver->file->Write(piece);
+  };
+  ++s.running;
+  http->Download(url, std::move(options),
+                 [ref = controller.Ref(), target = &controller, run = s.run, path, receiver](HttpResponse response) {
+                   if (!ref.Alive() || State().owner.Get() != target || State().run != run) return;
+                   --State().running;
+                   OnDownloaded(*target, path, response, std::move(receiver->file));
+                 });
+}
+
+// Keeps at most Limits().runningDownloads transfers going; the rest wait their turn.
+// A download that is skipped at once finishes inside this loop, which then carries on: no
+// recursion, however many are skipped.
+void StartQueuedDownloads(AssetController& controller) {
+  Pipeline& s = State();
+  if (s.starting) return;
+  s.starting = true;
+  while (s.running < Limits().runningDownloads && !s.queued.empty()) {
+    const std::string path = std::move(s.queued.front());
+    s.queued.pop_front();
+    StartDownload(controller, path);
+  }
+  s.starting = false;
 }
 
 // --- version check ------------------------------------------------------------------------
@@ -399,7 +408,7 @@ Routine CheckVersion(AssetController& controller) {
   Pipeline& s = State();
   ResourceController& resources = ResourceController::Instance();
   const std::string abverPath = resources.GetCdnPath("abver.json", false);
-  std::shared_ptr<PendingGet> pending = StartGet(abverPath);
+  std::shared_ptr<PendingGet> pending = StartGet(abverPath, Limits().abverBytes);
   log::Info(kTag, "LazyCheckVersion abverPath={}", abverPath);
   // A plain pointer: g++ 12 may destroy a lambda temporary in a co_await expression twice, which a
   // captured shared_ptr would not survive. `pending` keeps the request state alive meanwhile.
@@ -436,6 +445,13 @@ Routine CheckVersion(AssetController& controller) {
     log::Error(kTag, "abver.json has a malformed ResourceItemList; nothing is downloaded");
     co_return;
   }
+  std::size_t files = 0;
+  for (const ResourceItem& item : items->ResourceItemList) files += item.FileList.size();
+  if (items->ResourceItemList.size() > Limits().manifestItems || files > Limits().manifestFiles) {
+    log::Error(kTag, "abver.json lists {} packages with {} files, more than the {} packages and {} files allowed; "
+               "nothing is downloaded", items->ResourceItemList.size(), files, Limits().manifestItems, Limits().manifestFiles);
+    co_return;
+  }
 
   controller.m_remoteVersion = remoteVersion;
   controller.m_remoteResourceItemList.clear();
@@ -443,6 +459,9 @@ Routine CheckVersion(AssetController& controller) {
   s.expectedHash.clear();
   s.manifestFiles.clear();
   s.heldBack.clear();
+  s.queued.clear();
+  s.running = 0;
+  s.receivedBytes = 0;
   s.failed = 0;
   BuildDownloadList(controller, *items);
   if (controller.m_remoteResourceItemList.empty()) co_return;
@@ -450,8 +469,8 @@ Routine CheckVersion(AssetController& controller) {
   log::Info(kTag, "Content {} is on the server; downloading {} files", remoteVersion,
             controller.m_remoteResourceItemList.size());
   s.updating = true;
-  const std::vector<std::string> paths = controller.m_remoteResourceItemList;
-  for (const std::string& path : paths) StartDownload(controller, path);
+  s.queued.assign(controller.m_remoteResourceItemList.begin(), controller.m_remoteResourceItemList.end());
+  StartQueuedDownloads(controller);
 }
 
 Routine LoadManifest(AssetController& controller) {
@@ -519,6 +538,11 @@ void AssetController::LoadStageAssetDone() {
 // ============================================================================ state for tests
 
 namespace AssetLoading {
+
+DownloadLimits& Limits() {
+  static DownloadLimits limits;
+  return limits;
+}
 
 std::shared_ptr<const GameLevelAsset> ReadLevelPackage(const std::string& path, std::string_view objectName) {
   return ReadLevels(path, objectName);

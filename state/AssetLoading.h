@@ -9,6 +9,7 @@
 
 #include "quiz/LevelAsset.h"
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -18,6 +19,20 @@ namespace wp {
 class AssetController;
 
 namespace AssetLoading {
+
+// What a content server may ask of the game. abver.json is a short list and a package of 1,000
+// levels is about 2 MB; longer lists and larger files are refused, with an error line, rather
+// than allowed to fill the memory, the disk or the network.
+struct DownloadLimits {
+  std::size_t abverBytes = std::size_t{1} << 20;   // abver.json itself
+  std::size_t manifestItems = 64;                  // packages listed in abver.json
+  std::size_t manifestFiles = 256;                 // files listed in abver.json, all packages
+  std::size_t fileBytes = std::size_t{32} << 20;   // one downloaded file
+  std::size_t updateBytes = std::size_t{128} << 20;  // every file of one update together
+  int runningDownloads = 4;                        // transfers at the same time
+};
+// The limits in force (tests lower them).
+DownloadLimits& Limits();
 
 // The manifest in use (the controller's m_abManifest): from the cache, else the shipped one;
 // null when neither could be read.

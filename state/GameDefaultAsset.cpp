@@ -1,5 +1,6 @@
 #include "state/GameDefaultAsset.h"
 
+#include "engine/JsonStrict.h"
 #include "engine/Log.h"
 
 namespace wp {
@@ -7,10 +8,20 @@ namespace {
 
 using nlohmann::json;
 
-AwardItem ReadAward(const json& j) {
+// The integer at `key`, or `def` when it is absent. A value that is not an integer within the int
+// range (1.5, 1e61, "200") keeps `def`, with an error line.
+int Int(const json& j, const char* key, int def, const char* logTag) {
+  auto it = j.find(key);
+  if (it == j.end() || it->is_null()) return def;
+  if (std::optional<int> value = JsonInteger(*it)) return *value;
+  log::Error(logTag, "GameDefaultAsset field {} is {}, not an integer in range; {} is kept", key, it->dump(), def);
+  return def;
+}
+
+AwardItem ReadAward(const json& j, const char* logTag) {
   AwardItem a;
-  a.ID = j.value("ID", 0);
-  a.Amount = j.value("Amount", 0);
+  a.ID = Int(j, "ID", 0, logTag);
+  a.Amount = Int(j, "Amount", 0, logTag);
   return a;
 }
 
@@ -26,21 +37,29 @@ std::optional<GameDefaultAsset> ParseGameDefaultAsset(const std::string& text, c
   }
   try {
     GameDefaultAsset a;
-    a.LevelCostCoin = j.value("LevelCostCoin", a.LevelCostCoin);
-    a.HintTipGem = j.value("HintTipGem", a.HintTipGem);
-    a.VideoGetCoin = j.value("VideoGetCoin", a.VideoGetCoin);
-    a.VideoGetGem = j.value("VideoGetGem", a.VideoGetGem);
+    a.LevelCostCoin = Int(j, "LevelCostCoin", a.LevelCostCoin, logTag);
+    a.HintTipGem = Int(j, "HintTipGem", a.HintTipGem, logTag);
+    a.VideoGetCoin = Int(j, "VideoGetCoin", a.VideoGetCoin, logTag);
+    a.VideoGetGem = Int(j, "VideoGetGem", a.VideoGetGem, logTag);
     if (auto it = j.find("EveryTenLevelAward"); it != j.end() && it->is_object()) {
-      a.EveryTenLevelAward = ReadAward(*it);
+      a.EveryTenLevelAward = ReadAward(*it, logTag);
     }
     for (const json& item : j.value("SignInAwardItems", json::array())) {
       SignInAwardItem s;
-      s.ID = item.value("ID", 0);
-      for (const json& award : item.value("AwardItems", json::array())) s.AwardItems.push_back(ReadAward(award));
+      s.ID = Int(item, "ID", 0, logTag);
+      for (const json& award : item.value("AwardItems", json::array()))
+        s.AwardItems.push_back(ReadAward(award, logTag));
       a.SignInAwardItems.push_back(std::move(s));
     }
     a.RobotNames = j.value("RobotNames", std::vector<std::string>{});
-    a.RobotTimeLengths = j.value("RobotTimeLengths", std::vector<int>{});
+    for (const json& length : j.value("RobotTimeLengths", json::array())) {
+      if (std::optional<int> value = JsonInteger(length)) {
+        a.RobotTimeLengths.push_back(*value);
+      } else {
+        log::Error(logTag, "GameDefaultAsset RobotTimeLengths holds {}, not an integer in range; it is dropped",
+                   length.dump());
+      }
+    }
     return a;
   } catch (const json::exception& e) {
     log::Error(logTag, "GameDefaultAsset has a field of the wrong type: {}", e.what());

@@ -279,6 +279,24 @@ const BadAbver kBadAbvers[] = {
     {"VersionUnusable", [](ContentTest& t) { json a = t.Abver(); a["Version"] = "1.0.x"; t.SetAbver(a); }},
     {"ListNotAList", [](ContentTest& t) { json a = t.Abver(); a["ResourceItemList"] = 5; t.SetAbver(a); }},
     {"FileListNotText", [](ContentTest& t) { json a = t.Abver(); a["ResourceItemList"][1]["FileList"] = {1, 2}; t.SetAbver(a); }},
+    // Thousands of packages would start thousands of transfers at once.
+    {"TooManyPackages", [](ContentTest& t) {
+       json a = t.Abver();
+       json list = json::array();
+       for (int i = 0; i < 65; ++i)
+         list.push_back(json{{"BundleName", "p" + std::to_string(i)}, {"BundleCode", "0"},
+                             {"FileList", {"abres/p" + std::to_string(i)}}});
+       for (const json& item : a["ResourceItemList"]) list.push_back(item);
+       a["ResourceItemList"] = list;
+       t.SetAbver(a);
+     }},
+    {"TooManyFiles", [](ContentTest& t) {
+       json a = t.Abver();
+       json& files = a["ResourceItemList"][0]["FileList"];
+       for (int i = 0; i < 300; ++i) files.push_back("abres/f" + std::to_string(i));
+       t.SetAbver(a);
+     }},
+    {"LargerThanAMegabyte", [](ContentTest& t) { json a = t.Abver(); a["Padding"] = std::string(1100000, 'x'); t.SetAbver(a); }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Abver, BadAbverTest, ::testing::ValuesIn(kBadAbvers),
@@ -349,6 +367,72 @@ INSTANTIATE_TEST_SUITE_P(Downloads, BadDownloadTest,
                                            BadDownload{"CutMidBody", Fault::CutMidBody},
                                            BadDownload{"WrongHash", Fault::WrongBytes}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ContentTest, PlantedLinksAtTheTemporaryNamesCannotRedirectTheDownloadedBytes) {
+  BuildShipped("1.0.0", "v1");
+  BuildServer("1.0.1", "v2");
+  const fs::path victim = dir.Path() / "victim.txt";
+  WriteFile(victim, "precious");
+  fs::create_directories(cache / "abres");
+  fs::create_symlink(victim, cache / "abres" / "englishgamestage.download");
+  fs::create_symlink(victim, cache / "abres" / "abres.download");
+  StartGame();
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(ReadFile(victim), "precious");
+  EXPECT_EQ(LevelTag(), "v2");
+  EXPECT_THAT(CacheFiles(), ElementsAre("abres/abres", "abres/englishgamestage"));
+  for (const char* name : {"abres", "englishgamestage"}) {
+    EXPECT_FALSE(fs::is_symlink(cache / "abres" / name)) << name;
+    EXPECT_FALSE(fs::exists(fs::symlink_status(cache / "abres" / (std::string(name) + ".download")))) << name;
+  }
+}
+
+// Restores the download limits a test lowered.
+struct LimitsRestore {
+  AssetLoading::DownloadLimits saved = AssetLoading::Limits();
+  ~LimitsRestore() { AssetLoading::Limits() = saved; }
+};
+
+TEST_F(ContentTest, DownloadsRunAFewAtATime) {
+  BuildShipped("1.0.0", "v1");
+  BuildServer("1.0.1", "v2");
+  json abver = Abver();
+  json extra = {{"BundleName", "extra"}, {"BundleCode", "0"}, {"FileList", json::array()}};
+  for (int i = 0; i < 24; ++i) {
+    extra["FileList"].push_back("extra/f" + std::to_string(i));
+    WriteFile(AppFolder() / "extra" / ("f" + std::to_string(i)), "some bytes");
+  }
+  abver["ResourceItemList"].insert(abver["ResourceItemList"].begin(), extra);
+  SetAbver(abver);
+  server.SetDelay(std::chrono::milliseconds(30));
+  StartGame();
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(server.Requested().size(), 1u + 24u + 2u);  // abver.json, the extras, English and the manifest
+  EXPECT_LE(server.MostAtOnce(), AssetLoading::Limits().runningDownloads);
+  EXPECT_GE(server.MostAtOnce(), 2);
+  // The extras fail their hash; the real update still lands.
+  EXPECT_EQ(LevelTag(), "v2");
+  EXPECT_EQ(ResourceController::Instance().CachedVersion(), "1.0.1");
+}
+
+TEST_F(ContentTest, AFileLargerThanItsCapIsRefusedWhileItArrives) {
+  LimitsRestore restore;
+  BuildShipped("1.0.0", "v1");
+  BuildServer("1.0.1", "v2");
+  const auto size = fs::file_size(AppFolder() / "abres" / "englishgamestage");
+  AssetLoading::Limits().fileBytes = size - 1;
+  StartGame();
+  ASSERT_TRUE(Settle());
+  EXPECT_TRUE(logs.Has("larger than " + std::to_string(size - 1) + " bytes", log::kError)) << "abres/englishgamestage";
+  EXPECT_THAT(CacheFiles(), IsEmpty());  // nothing written, no temporary file left, manifest held back
+  EXPECT_EQ(LevelTag(), "v1");
+
+  AssetLoading::Limits().fileBytes = size;
+  BuildServer("1.0.2", "v3");
+  StartGame();
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(LevelTag(), "v3");
+}
 
 TEST_F(ContentTest, OfflineDeviceAsksTheServerNothing) {
   BuildShipped("1.0.0");

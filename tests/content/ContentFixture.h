@@ -19,6 +19,7 @@
 
 #include <httplib.h>
 
+#include <atomic>
 #include <chrono>
 #include <map>
 #include <memory>
@@ -50,6 +51,13 @@ class ContentServer {
     std::lock_guard lock(mutex_);
     faults_[AppPath(path)] = fault;
   }
+  // Every answer waits this long first, so that requests overlap.
+  void SetDelay(std::chrono::milliseconds delay) {
+    std::lock_guard lock(mutex_);
+    delay_ = delay;
+  }
+  // The most requests that were being answered at the same moment.
+  int MostAtOnce() const { return mostAtOnce_; }
   // Paths asked for, relative to the application folder, in order.
   std::vector<std::string> Requested() const {
     std::lock_guard lock(mutex_);
@@ -62,12 +70,24 @@ class ContentServer {
   void Serve(const httplib::Request& req, httplib::Response& res) {
     const std::string path = req.path.substr(1);
     Fault fault = Fault::None;
+    std::chrono::milliseconds delay{};
+    struct InFlight {
+      std::atomic<int>& count;
+      explicit InFlight(std::atomic<int>& c, std::atomic<int>& most) : count(c) {
+        const int now = ++count;
+        for (int seen = most.load(); now > seen && !most.compare_exchange_weak(seen, now);) {
+        }
+      }
+      ~InFlight() { --count; }
+    } inFlight(atOnce_, mostAtOnce_);
     {
       std::lock_guard lock(mutex_);
+      delay = delay_;
       const std::string prefix = AppPath("");
       requested_.push_back(path.starts_with(prefix) ? path.substr(prefix.size()) : path);
       if (auto it = faults_.find(path); it != faults_.end()) fault = it->second;
     }
+    if (delay.count()) std::this_thread::sleep_for(delay);
     const fs::path file = root_ / path;
     if (path.find("..") != std::string::npos || !fs::is_regular_file(file)) {
       res.status = 404;
@@ -108,6 +128,9 @@ class ContentServer {
   mutable std::mutex mutex_;
   std::map<std::string, Fault> faults_;
   std::vector<std::string> requested_;
+  std::chrono::milliseconds delay_{};
+  std::atomic<int> atOnce_{0};
+  std::atomic<int> mostAtOnce_{0};
 };
 
 class ContentTest : public ::testing::Test, public Owned {

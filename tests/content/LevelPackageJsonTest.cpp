@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <filesystem>
 #include <string>
 
 namespace wp {
@@ -26,7 +28,7 @@ std::string Doc(const std::string& level) {
 const std::string kLevel =
     R"({"GradeNumber": 7, "QuestionItems": [{"ID": 71, "Desc": "Caf\u00e9 \"quoted\" \\ \n tab\t \ud83d\ude00 ação",
         "AnswerItems": [{"Words": ["Towel", "Beach towel", "Tow,el"], "Score": 34, "AnswerIdx": 1},
-                        {"Words": [], "Score": -3, "AnswerIdx": 2e0}]}]})";
+                        {"Words": [], "Score": -3, "AnswerIdx": 2}]}]})";
 
 const Case kSame[] = {
     {"Full", Doc(kLevel)},
@@ -36,7 +38,9 @@ const Case kSame[] = {
     {"NullLists", Doc(R"({"GradeNumber": 2, "QuestionItems": [{"AnswerItems": [{"Words": null}]}, {"AnswerItems": null}]})")},
     {"Empty", "{}"},
     {"SpaceAround", " \n\t{ \"CommonLevels\" : [ ] } \r\n"},
-    {"FractionalScore", Doc(R"({"GradeNumber": 3.0, "QuestionItems": [{"AnswerItems": [{"Score": 40.7}]}]})")},
+    {"HugeNumbersInUnknownFields", Doc(R"({"GradeNumber": 1, "Extra": [1e308, -1e-400, 18446744073709551616]})")},
+    {"RepeatedKeysInDifferentObjects", Doc(R"({"GradeNumber": 1, "QuestionItems": [{"ID": 1}, {"ID": 2}]})")},
+    {"EscapedKeys", Doc(R"({"GradeNumber": 4})")},
 };
 
 const Case kRefused[] = {
@@ -55,6 +59,23 @@ const Case kRefused[] = {
     {"BadEscape", Doc(R"({"QuestionItems": [{"Desc": "\q"}]})")},
     {"LeadingZero", Doc(R"({"GradeNumber": 07})")},
     {"MissingComma", R"({"CommonLevels": [] "LevelWords": []})"},
+    // Which of two equal keys wins is not defined by JSON: refused, at any depth, also when
+    // spelled differently with escapes.
+    {"RepeatedWords", Doc(R"({"QuestionItems": [{"AnswerItems": [{"Words": [""], "Words": []}]}]})")},
+    {"RepeatedTopKey", R"({"CommonLevels": [], "CommonLevels": []})"},
+    {"RepeatedUnknownKey", Doc(R"({"GradeNumber": 1, "Extra": {"a": 1, "a": 2}})")},
+    {"RepeatedEscapedKey", Doc(R"({"GradeNumber": 1, "GradeNumber": 2})")},
+    // Numbers: out of double range anywhere, and anything but a 32-bit integer where one is read.
+    {"HugeExponent", Doc(R"({"GradeNumber": 1, "Extra": 1E911})")},
+    {"HugeExponentAsInt", Doc(R"({"GradeNumber": 1E911})")},
+    {"FractionalScore", Doc(R"({"GradeNumber": 3, "QuestionItems": [{"AnswerItems": [{"Score": 40.7}]}]})")},
+    {"IntegralFloat", Doc(R"({"GradeNumber": 3.0})")},
+    {"Exponent", Doc(R"({"GradeNumber": 2e0})")},
+    {"OutOfInt32", Doc(R"({"GradeNumber": 3000000000})")},
+    {"OutOfInt64", Doc(R"({"GradeNumber": 9223372036854775808})")},
+    {"WordsIsText", Doc(R"({"QuestionItems": [{"AnswerItems": [{"Words": "Towel"}]}]})")},
+    {"LevelWordsWordsNull", R"({"LevelWords": [{"Length": 2, "Words": null}]})"},
+    {"TooDeep", Doc(R"({"GradeNumber": 1, "Extra": )" + std::string(128, '[') + std::string(128, ']') + "})")},
 };
 
 class LevelPackageJsonTest : public ::testing::Test {
@@ -85,11 +106,17 @@ TEST_F(LevelPackageJsonTest, RefusesWhatTheTreeParserRefuses) {
   }
 }
 
-// Where the tree parser bends a value (wraps a number, reads text as a one-word list), the fast
-// reader refuses it.
-TEST_F(LevelPackageJsonTest, RefusesValuesTheTreeParserWouldBend) {
-  EXPECT_FALSE(ReadGameLevelAssetJson(Doc(R"({"GradeNumber": 3000000000})"), "test"));
-  EXPECT_FALSE(ReadGameLevelAssetJson(Doc(R"({"QuestionItems": [{"AnswerItems": [{"Words": "Towel"}]}]})"), "test"));
+// Nesting: 128 containers in all are read, 129 refused, by both readers alike.
+TEST_F(LevelPackageJsonTest, NestingLimitIsTheSameForBothReaders) {
+  auto nested = [](int containers) {  // the top object and the lists below it
+    return R"({"Extra": )" + std::string(containers - 1, '[') + std::string(containers - 1, ']') + "}";
+  };
+  for (int containers : {127, 128}) {
+    EXPECT_TRUE(ParseGameLevelAsset(nested(containers), "test")) << containers;
+    EXPECT_TRUE(ReadGameLevelAssetJson(nested(containers), "test")) << containers;
+  }
+  EXPECT_FALSE(ParseGameLevelAsset(nested(129), "test"));
+  EXPECT_FALSE(ReadGameLevelAssetJson(nested(129), "test"));
 }
 
 TEST_F(LevelPackageJsonTest, DeepNestingFailsWithoutCrashing) {
@@ -107,6 +134,36 @@ TEST_F(LevelPackageJsonTest, TakesTheNamedObjectOutOfAPackage) {
   EXPECT_FALSE(ReadLevelPackagePayload(payload, "SpainGameStage", "test"));
   EXPECT_FALSE(ReadLevelPackagePayload(levels.dump(), "EnglishGameStage", "test"));  // not a package
   EXPECT_FALSE(ReadLevelPackagePayload(payload.substr(0, payload.size() - 2), "EnglishGameStage", "test"));
+}
+
+}  // namespace
+}  // namespace wp
+
+namespace wp {
+namespace {
+
+// Every package the build ships reads to the same records through both readers.
+TEST(ShippedLevelPackages, ReadTheSameThroughBothReaders) {
+  const std::filesystem::path folder = std::filesystem::path(WP_BINARY_DIR) / "data" / "StreamingAssets" / "abres";
+  int packages = 0;
+  for (const char* language : {"English", "Spain", "Portugal"}) {
+    std::string file = std::string(language) + "gamestage";
+    for (char& c : file) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const auto container = Utility::Encryption::ReadFileBytes(folder / file);
+    ASSERT_TRUE(container) << file;
+    const auto payload = Utility::Encryption::XORDecryptToByteArray(*container);
+    const std::string name = std::string(language) + "GameStage";
+    const auto fast = ReadLevelPackagePayload(
+        std::string_view(reinterpret_cast<const char*>(payload.data()), payload.size()), name, "test");
+    const auto bundle = AssetBundle::LoadFromMemory(payload, "test");
+    ASSERT_TRUE(fast && bundle && bundle->LoadAsset(name)) << file;
+    const auto tree = ParseGameLevelAsset(*bundle->LoadAsset(name), "test");
+    ASSERT_TRUE(tree) << file;
+    EXPECT_EQ(ToJson(*fast), ToJson(*tree)) << file;
+    EXPECT_FALSE(fast->CommonLevels.empty()) << file;
+    ++packages;
+  }
+  EXPECT_EQ(packages, 3);
 }
 
 }  // namespace

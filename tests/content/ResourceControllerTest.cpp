@@ -28,6 +28,11 @@ TEST(VersionToNumber, ConvertsThreePartVersions) {
       // Unusable: not numbers, or too large to compare in 32 bits.
       {"1.x.0", std::nullopt}, {"1..0", std::nullopt}, {"1.0.-1", std::nullopt}, {" 1.0.0", std::nullopt},
       {"215.0.0", std::nullopt}, {"1.0.99999999999", std::nullopt},
+      // Only plain digits, and no intermediate that wraps: a wrapped value would pass for a huge
+      // version and hide every genuine update after it.
+      {"2.0.-0", std::nullopt}, {"2.0.+1", std::nullopt}, {"1.1844674407370956.0", std::nullopt},
+      {"0.214748.3647", 2147483647}, {"0.214748.3648", std::nullopt}, {"1.0.0x1", std::nullopt},
+      {"1.99999999999999999999.0", std::nullopt}, {"1.0.1 ", std::nullopt},
   };
   for (const Case& c : cases) EXPECT_EQ(ResourceController::VersionToNumber(c.version), c.number) << c.version;
 }

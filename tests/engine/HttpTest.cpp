@@ -9,6 +9,7 @@
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -299,6 +300,53 @@ TEST_F(HttpTest, BodiesAboveTheLimitAreRefused) {
   const HttpResponse r = Fetch(http, Url("/big/5000"));
   EXPECT_FALSE(r.ok);
   EXPECT_NE(r.error.find("larger"), std::string::npos) << r.error;
+}
+
+TEST_F(HttpTest, DownloadsStreamTheBodyToTheirSinkWithinTheirOwnCap) {
+  Http http;  // the client-wide cap (256 MB) is not what limits a download
+  struct Run {
+    std::size_t cap;
+    bool refuse = false;  // the sink refuses after its first piece
+    bool ok;
+    std::string error;
+  };
+  const std::string body = Pattern(3'000'000, 0);
+  for (const Run& run : {Run{4'000'000, false, true, ""}, Run{3'000'000, false, true, ""},
+                         Run{2'999'999, false, false, "larger"}, Run{4'000'000, true, false, "receiver"}}) {
+    SCOPED_TRACE(run.cap);
+    std::string received;
+    std::size_t pieces = 0;
+    std::size_t largestPiece = 0;
+    std::optional<HttpResponse> result;
+    Http::DownloadOptions options;
+    options.max_bytes = run.cap;
+    options.sink = [&](std::string_view piece) {
+      received.append(piece);
+      ++pieces;
+      largestPiece = std::max(largestPiece, piece.size());
+      return !run.refuse;
+    };
+    http.Download(Url("/big/3000000"), std::move(options), [&](HttpResponse r) { result = std::move(r); });
+    PumpUntil(http, [&] { return result.has_value(); });
+    EXPECT_EQ(result->ok, run.ok) << result->error;
+    EXPECT_TRUE(result->body.empty()) << "a streamed body is not also kept in memory";
+    if (run.ok) {
+      EXPECT_TRUE(received == body);
+      EXPECT_GT(pieces, 10u) << "the body arrives piece by piece, not at the end";
+      EXPECT_LE(largestPiece, std::size_t{1} << 20);
+    } else {
+      EXPECT_NE(result->error.find(run.error), std::string::npos) << result->error;
+      EXPECT_LE(received.size(), run.cap);
+    }
+  }
+  // Without a sink the body is collected as for Get, under the download's own cap.
+  for (std::size_t cap : {std::size_t{5000}, std::size_t{4999}}) {
+    std::optional<HttpResponse> result;
+    http.Download(Url("/big/5000"), {cap, nullptr}, [&](HttpResponse r) { result = std::move(r); });
+    PumpUntil(http, [&] { return result.has_value(); });
+    EXPECT_EQ(result->ok, cap == 5000) << cap;
+    EXPECT_EQ(result->body.size(), cap == 5000 ? 5000u : 0u);
+  }
 }
 
 // --- several requests -------------------------------------------------------------------

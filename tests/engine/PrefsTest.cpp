@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <climits>
+#include <fstream>
 #include <cstring>
 #include <map>
 #include <random>
@@ -229,6 +230,50 @@ TEST_F(PrefsTest, DamagedFilesAreMovedAsideAndAFreshStoreStarts) {
     EXPECT_TRUE(reopened.MovedAsidePath().empty());
     EXPECT_EQ(reopened.GetInt("fresh"), 1);
   }
+}
+
+// A damaged page loses only the rows on it: every other row is read back into the fresh store,
+// each with its own value.
+TEST_F(PrefsTest, RowsOutsideADamagedPageAreSalvagedIntoTheFreshStore) {
+  constexpr int kRows = 3000;
+  auto key = [](int i) { return "key" + std::to_string(100000 + i); };
+  {
+    Prefs prefs(path);
+    for (int i = 0; i < kRows; ++i) ASSERT_TRUE(i % 2 ? prefs.SetInt(key(i), i) : prefs.SetString(key(i), "text " + std::to_string(i)));
+    ASSERT_TRUE(prefs.Save());
+  }
+  // Garble one page in the middle of the file (4096-byte pages).
+  const auto size = fs::file_size(path);
+  ASSERT_GT(size, 8u * 4096);
+  {
+    std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+    file.seekp(static_cast<std::streamoff>((size / 4096 / 2) * 4096));
+    const std::string garbage(4096, '\x5A');
+    file.write(garbage.data(), static_cast<std::streamsize>(garbage.size()));
+  }
+  LogCapture logs;
+  Prefs prefs(path);
+  ASSERT_TRUE(prefs.IsOpen());
+  ASSERT_FALSE(prefs.MovedAsidePath().empty());
+  EXPECT_GT(prefs.SalvagedRows(), kRows * 8 / 10);
+  EXPECT_LT(prefs.SalvagedRows(), kRows);
+  int found = 0;
+  for (int i = 0; i < kRows; ++i) {
+    if (!prefs.HasKey(key(i))) continue;
+    ++found;
+    if (i % 2) {
+      EXPECT_EQ(prefs.GetInt(key(i)), i);
+    } else {
+      EXPECT_EQ(prefs.GetString(key(i)), "text " + std::to_string(i));
+    }
+  }
+  EXPECT_EQ(found, prefs.SalvagedRows());
+  EXPECT_TRUE(logs.Has("Recovered"));
+  EXPECT_FALSE(fs::exists(path + ".salvage"));
+  // The rows are in the file, not only in memory.
+  Prefs reopened(path);
+  EXPECT_TRUE(reopened.MovedAsidePath().empty());
+  EXPECT_EQ(static_cast<int>(reopened.Entries().size()), prefs.SalvagedRows());
 }
 
 TEST_F(PrefsTest, AStoreLockedByAnotherProgramIsNeverMovedAside) {

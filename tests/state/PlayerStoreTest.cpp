@@ -351,3 +351,18 @@ TEST(AssetControllerInstance, SlotEmptiesWhenTheInstanceIsDestroyed) {
 
 }  // namespace
 }  // namespace wp::test
+
+namespace wp::test {
+namespace {
+
+TEST_F(PlayerStoreTest, AStoreDamageNoticeStaysPendingUntilAcknowledgedAndIsGlobal) {
+  EXPECT_FALSE(assets.IsStoreDamagedNoticePending());
+  AssetController::NoteStoreDamaged();
+  EXPECT_TRUE(assets.IsStoreDamagedNoticePending());
+  EXPECT_EQ(Engine().prefs->GetInt("gp_gbl_storeDamagedNotice"), 1);
+  assets.AcknowledgeStoreDamaged();
+  EXPECT_FALSE(assets.IsStoreDamagedNoticePending());
+}
+
+}  // namespace
+}  // namespace wp::test

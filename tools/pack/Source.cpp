@@ -2,6 +2,7 @@
 
 #include "content/ResourceController.h"
 #include "engine/Utf8.h"
+#include "engine/JsonStrict.h"
 #include "quiz/LevelAssetJson.h"
 #include "quiz/TextCase.h"
 
@@ -327,7 +328,7 @@ struct LevelReader {
       Error(at, "cannot be read");
       return;
     }
-    json doc = json::parse(*text, nullptr, false);
+    json doc = ParseJsonStrict(*text);  // a repeated key or too deep nesting is refused too
     if (doc.is_discarded() || !doc.is_object()) {
       Error(at, "is not a JSON object");
       return;
@@ -396,7 +397,7 @@ void BuildLevelWords(LanguageContent& lang, const fs::path& extraFile, const std
   std::error_code ec;
   if (fs::exists(extraFile, ec)) {
     std::optional<std::string> text = ReadText(extraFile);
-    json doc = text ? json::parse(*text, nullptr, false) : json();
+    json doc = text ? ParseJsonStrict(*text) : json();
     auto list = doc.is_object() ? doc.find("LevelWords") : doc.end();
     if (!text || doc.is_discarded() || !doc.is_object() || list == doc.end() || !list->is_array()) {
       d.Error(shown + ": is not {\"LevelWords\": [{\"Length\": n, \"Words\": [...]}]}");
