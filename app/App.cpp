@@ -73,7 +73,7 @@ double Percentile(std::vector<double> v, double p) {
 
 }  // namespace
 
-// --- command line --------------------------------------------------------------------------------
+// --- command line
 
 std::string Usage() {
   return "Usage: wordpoll [options]\n"
@@ -173,7 +173,7 @@ std::string FindShippedFolder() {
   return {};
 }
 
-// --- running ---------------------------------------------------------------------------------
+// --- running
 
 namespace {
 

@@ -151,7 +151,7 @@ void Frontend::Resize() {
   redraw_ = true;
 }
 
-// --- events ----------------------------------------------------------------------------------
+// --- events
 
 Vec2 Frontend::WindowToLogical(float x, float y) const {
   float kx = 1, ky = 1;
@@ -253,7 +253,7 @@ void Frontend::ToggleFullscreen() {
   Resize();
 }
 
-// --- input -----------------------------------------------------------------------------------
+// --- input
 
 void Frontend::PointerDown(Vec2 p) {
   if (pointer_) pointer_->Down(p);
@@ -295,7 +295,7 @@ void Frontend::TypeText(std::string_view text) {
   // Spaces arrive as key presses of their own; other marks have no key.
 }
 
-// --- frames ----------------------------------------------------------------------------------
+// --- frames
 
 void Frontend::Draw(double time) {
   Node* root = root_.Get();
@@ -339,7 +339,7 @@ void Frontend::Pace() {
   lastPresent_ = SDL_GetPerformanceCounter();
 }
 
-// --- pictures --------------------------------------------------------------------------------
+// --- pictures
 
 SurfacePtr Frontend::ReadStage(SDL_Rect rect) {
   const SDL_Rect stage = StageRect();

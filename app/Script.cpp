@@ -76,7 +76,7 @@ bool WriteText(const std::string& path, const std::string& text, std::string* wh
 
 Vec2 Centre(const Node& n) { return n.ToWorld({n.Size().x / 2, n.Size().y / 2}); }
 
-// --- the commands ------------------------------------------------------------------------------
+// --- the commands
 
 // What a running command works on; Fail sets the reason and returns false.
 struct Running {
@@ -208,7 +208,7 @@ bool Expect(Running& r, const Script::Command& c) {
   return true;
 }
 
-// --- checks made when the script is read: the fault, or "" ---------------------------------------
+// --- checks made when the script is read: the fault, or ""
 
 std::string CheckWait(const Script::Command& c) {
   double v = 0;

@@ -54,7 +54,7 @@ GameController::GameController() : SceneController(Screen::Game) { Instance = th
 
 GameController::~GameController() = default;
 
-// === binding and screen start ==================================================================
+// --- binding and screen start
 
 bool GameController::Bind() {
   Binder bind(GetNode(), "GameScene");
@@ -178,7 +178,7 @@ Vec2 GameController::HeaderCoinPosition() const {
   return {};
 }
 
-// === for the companions ========================================================================
+// --- for the companions
 
 void GameController::SetMaskMNoVisible() { SetActive(_Mask, false); }
 void GameController::SetMaskVisible() { SetActive(_Mask, true); }
@@ -191,7 +191,7 @@ int GameController::_RoundInde() const {
   return assets ? assets->Round() : 0;
 }
 
-// === analytics and tallies =====================================================================
+// --- analytics and tallies
 
 void GameController::TrackEventWhenLevelStart() {
   if (m_levelStartReported) return;

@@ -19,7 +19,7 @@ namespace wp {
 
 using namespace gamecontroller;  // kTag, Assets(), Language()
 
-// === level start ======================================================================
+// --- level start
 
 void GameController::ClearInfo() {
   AssetController* assets = Assets();
@@ -125,7 +125,7 @@ void GameController::RefreshGameInfo() {
   m_boardSeq->AppendCallback([this] { SetMaskMNoVisible(); });
 }
 
-// === the "all levels played" card ==============================================================
+// --- the "all levels played" card
 
 void GameController::ShowAllLevelsCard() {
   AssetController* assets = Assets();

@@ -40,7 +40,7 @@ ButtonInfo GivenAnswer(const QuestionItem& question, const AnswerItem& answer, c
 
 }  // namespace
 
-// === hints and videos ==========================================================================
+// --- hints and videos
 
 const QuestionItem* GameController::CurrentQuestion() const {
   AssetController* assets = Assets();

@@ -87,7 +87,7 @@ void GameController::ReplayBanner(bool isClear) {
   banner->PlayAnimator(isClear);
 }
 
-// === round completion ==========================================================================
+// --- round completion
 
 void GameController::StartInvincibleJMJCor(bool bHintCompleted) {
   Loop* loop = Loop::Current();

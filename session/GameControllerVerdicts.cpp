@@ -21,7 +21,7 @@ namespace wp {
 
 using namespace gamecontroller;  // kTag, Assets(), Language()
 
-// === typing ====================================================================================
+// --- typing
 
 void GameController::OnInputValueChange(int key, const EventArgs* args) {
   if (key != static_cast<int>(EnumEvent::Input)) return;
@@ -67,7 +67,7 @@ bool GameController::ShowVideoOnCheapestRow() {
   return true;
 }
 
-// === verdicts ==================================================================================
+// --- verdicts
 
 void GameController::Refesh(int key, const EventArgs* args) {
   if (key != static_cast<int>(EnumEvent::Answer)) return;
