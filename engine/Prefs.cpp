@@ -77,7 +77,7 @@ void SyncFolder(const fs::path& folder) {
 
 }  // namespace
 
-// --- open and close ---------------------------------------------------------------------
+// --- open and close
 
 Prefs::Prefs(std::string path) : path_(std::move(path)) { Open(); }
 
@@ -238,7 +238,7 @@ bool Prefs::MoveAside() {
   return true;
 }
 
-// --- salvage ----------------------------------------------------------------------------
+// --- salvage
 
 void Prefs::Salvage() {
   // Read from a copy: the file kept aside stays exactly as it was found.
@@ -328,7 +328,8 @@ void Prefs::Salvage() {
   log::Warn(kTag, "Recovered {} readable rows from the damaged store {}", salvaged_rows_, moved_aside_);
 }
 
-// --- reads ------------------------------------------------------------------------------
+// --- reads
+// --- reads
 
 const Prefs::Value* Prefs::Find(std::string_view key) const {
   auto it = values_.find(key);
@@ -383,7 +384,7 @@ std::string Prefs::ToJson(int indent) const {
   return object.dump(indent, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
-// --- writes -----------------------------------------------------------------------------
+// --- writes
 
 bool Prefs::RunWrite(sqlite3_stmt* statement, std::string_view key, const char* what) {
   const int rc = sqlite3_step(statement);

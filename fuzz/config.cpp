@@ -4,7 +4,7 @@
 #include "engine/Engine.h"
 #include "engine/Platform.h"
 #include "engine/Resources.h"
-#include "frame/GlobalController.h"
+#include "ui/GlobalController.h"
 
 using namespace wp;
 

@@ -78,7 +78,7 @@ bool IsFile(const std::string& path) {
   return !path.empty() && fs::is_regular_file(path, ec);
 }
 
-// --- taking objects out of package files ------------------------------------------------
+// --- taking objects out of package files
 
 std::shared_ptr<const GameDefaultAsset> ToDefaults(const json& object) {
   std::optional<GameDefaultAsset> asset = ParseGameDefaultAsset(object.dump(), kTag);
@@ -159,7 +159,7 @@ std::shared_ptr<const T> TakeObject(const std::string& path, std::string_view ob
   return result;
 }
 
-// --- steps A to E -----------------------------------------------------------------------
+// --- steps A to E
 
 Routine LoadContent(AssetController& controller, bool fromCache) {
   ResourceController& resources = ResourceController::Instance();
@@ -226,7 +226,7 @@ bool CacheIsNewer() {
   return native && cached && *native < *cached;
 }
 
-// --- web requests inside routines ---------------------------------------------------------
+// --- web requests inside routines
 
 struct PendingGet {
   bool done = false;
@@ -253,7 +253,7 @@ std::shared_ptr<PendingGet> StartGet(const std::string& url, std::size_t maxByte
   return pending;
 }
 
-// --- downloads ----------------------------------------------------------------------------
+// --- downloads
 
 bool SameHash(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -373,7 +373,7 @@ void StartQueuedDownloads(AssetController& controller) {
   s.starting = false;
 }
 
-// --- version check ------------------------------------------------------------------------
+// --- version check
 
 // Fills m_remoteResourceItemList (and the expected hashes) from the server's list.
 void BuildDownloadList(AssetController& controller, const ResourceConfig& remote) {
@@ -492,7 +492,7 @@ Routine LoadManifest(AssetController& controller) {
 
 }  // namespace
 
-// ============================================================================ AssetController
+// --- AssetController
 
 void AssetController::NativeCheckVersion() {
   if (IsDuplicate()) return;  // only the live instance loads content
@@ -535,7 +535,7 @@ void AssetController::LoadStageAssetDone() {
   AssetIsLoaded = true;
 }
 
-// ============================================================================ state for tests
+// --- state for tests
 
 namespace AssetLoading {
 

@@ -72,7 +72,7 @@ void GameHeadController::OnEnable() {
 
 void GameHeadController::OnDisable() { m_prop = {}; }
 
-// --- applying ----------------------------------------------------------------------------------
+// --- applying
 
 void GameHeadController::OnShopOrGameChangeSetting(bool) {
   Refresh();
@@ -106,7 +106,7 @@ void GameHeadController::ShowLevel(int grade) {
                                 : std::string());
 }
 
-// --- buttons -----------------------------------------------------------------------------------
+// --- buttons
 
 void GameHeadController::ButtonGameSetClickEvent() {
   PlayUiSound(CustomAudioType::Tap);
@@ -139,7 +139,7 @@ void GameHeadController::OnClickTip() {
   PopupController::ShowGamePopupEvent(PopupKind::TipPop);
 }
 
-// --- flights -----------------------------------------------------------------------------------
+// --- flights
 
 void GameHeadController::AddCoinFlyEvent(Vec2 startPos, std::function<void()> onArrive) {
   Fly(startPos, false, std::move(onArrive));

@@ -57,7 +57,7 @@ int LevelCost(AssetController& assets) {
 
 HomeController::HomeController() : SceneController(Screen::Home) {}
 
-// === set-up =======================================================================================
+// --- set-up
 
 bool HomeController::Bind() {
   Binder bind(GetNode(), kSceneName);
@@ -109,7 +109,7 @@ void HomeController::OnDestroy() {
   }
 }
 
-// === opening sequence =============================================================================
+// --- opening sequence
 
 void HomeController::Start() {
   if (m_started) return;
@@ -158,7 +158,7 @@ void HomeController::ShowHomeModule() {
   OpenNetworkStep();
 }
 
-// === the opening chain ============================================================================
+// --- the opening chain
 
 std::function<void()> HomeController::Then(void (HomeController::*step)()) {
   return [self = Observer<HomeController>(this), step] {
@@ -233,7 +233,7 @@ void HomeController::RefreshRaceWidgets() {
   Show(PlayRaceObject, false);
 }
 
-// === buttons ======================================================================================
+// --- buttons
 
 void HomeController::ButtonPlayGameClickEvent() {
   AssetController* assets = AssetController::Instance();
@@ -300,7 +300,7 @@ void HomeController::SetFistJoin() {
   if (AssetController* assets = AssetController::Instance()) assets->SetFirstJoin(1);
 }
 
-// === keys =========================================================================================
+// --- keys
 
 bool HomeController::HandleKey(std::string_view key) {
   if (key == "Enter") {

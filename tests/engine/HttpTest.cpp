@@ -170,7 +170,7 @@ class HttpTest : public ::testing::Test {
 
 }  // namespace
 
-// --- answers ----------------------------------------------------------------------------
+// --- answers
 
 TEST_F(HttpTest, SuccessCarriesStatusBodyAndHeadersLookedUpWithoutCase) {
   Http http;
@@ -255,7 +255,7 @@ TEST_F(HttpTest, RedirectsAreFollowedWithinLimitsAndOnlyToTheWeb) {
   }
 }
 
-// --- transfer failures ------------------------------------------------------------------
+// --- transfer failures
 
 TEST_F(HttpTest, RefusedConnectionAndTimeoutAreFailures) {
   Http::Options options;
@@ -349,7 +349,8 @@ TEST_F(HttpTest, DownloadsStreamTheBodyToTheirSinkWithinTheirOwnCap) {
   }
 }
 
-// --- several requests -------------------------------------------------------------------
+// --- several requests
+// --- several requests
 
 TEST_F(HttpTest, FiveDownloadsRunInParallel) {
   Http http;

@@ -35,7 +35,7 @@ class AnalyticsServiceTest : public stest::EngineFixture {
   }
 };
 
-// --- records ---------------------------------------------------------------------------------
+// --- records
 
 TEST_F(AnalyticsServiceTest, EventLineCarriesSuperDynamicAndOwnPropertiesInPrecedenceOrder) {
   auto service = Started(Config());
@@ -135,7 +135,7 @@ TEST_F(AnalyticsServiceTest, LineCutShortByACrashIsPassedOverAndTheNextRecordSta
   EXPECT_EQ(service->UnsentCount(), 0u);
 }
 
-// --- delivery --------------------------------------------------------------------------------
+// --- delivery
 
 TEST_F(AnalyticsServiceTest, PostsBatchAsJsonArrayAndNeverSendsAnAcceptedEventAgain) {
   ReportServer server;
@@ -253,7 +253,7 @@ TEST_F(AnalyticsServiceTest, FileIsRotatedOnlyWhenNothingUnsentWouldBeMovedAway)
     for (const auto& record : *records) EXPECT_EQ(record["event"], "e" + std::to_string(expected++));
 }
 
-// --- what the collector answers ---------------------------------------------------------------
+// --- what the collector answers
 
 TEST_F(AnalyticsServiceTest, RedirectedBatchStaysQueuedAndNothingGoesElsewhere) {
   ReportServer otherHost;  // another origin: same address, another port
@@ -310,7 +310,7 @@ TEST_F(AnalyticsServiceTest, LargeAnswerIsReadOnlyToTheLimitAndItsStatusDecides)
   }
 }
 
-// --- the cursor ------------------------------------------------------------------------------
+// --- the cursor
 
 TEST_F(AnalyticsServiceTest, CursorPastTheEndOfTheLogIsResetAtOnceAndNothingIsSkipped) {
   {  // a cursor left behind by a log that is gone
@@ -365,7 +365,7 @@ TEST_F(AnalyticsServiceTest, CursorOfAnEarlierLogCountsForNothingInTheNewOne) {
   EXPECT_EQ(names.front(), "new0");
 }
 
-// --- exit ------------------------------------------------------------------------------------
+// --- exit
 
 TEST_F(AnalyticsServiceTest, ExitFlushDeliversTheLastEventsOnceAndGivesUpOnASilentServer) {
   {
@@ -407,7 +407,7 @@ TEST_F(AnalyticsServiceTest, ExitFlushDeliversTheLastEventsOnceAndGivesUpOnASile
   EXPECT_EQ(server.EventNames(0), (Names{"level_end"}));
 }
 
-// --- the size cap ----------------------------------------------------------------------------
+// --- the size cap
 
 TEST_F(AnalyticsServiceTest, WhileDeliveryFailsTheOldestLinesAreDroppedAndTheNextBatchCountsThem) {
   constexpr int kEvents = 200;

@@ -35,7 +35,7 @@ class PackToolTest : public ::testing::Test {
   fs::path out = dir.Path() / "data";
 };
 
-// --- refusals ---------------------------------------------------------------------------
+// --- refusals
 
 struct Refusal {
   const char* name;
@@ -67,8 +67,6 @@ const Refusal kRefusals[] = {
     {"EmptySpelling", [](json& l) { Answer(l, 2)["Words"][1] = ""; }, {"answer 3 (\"Plum\"): has an empty spelling"}},
     {"SpellingOfTwoAnswers", [](json& l) { Answer(l, 2)["Words"].push_back("pear"); },
      {"answer 3 (\"Plum\"): spelling \"pear\" is also a spelling of answer 2 (\"Pear\")"}},
-    {"SpellingTwiceInOneAnswer", [](json& l) { Answer(l, 2)["Words"].push_back("PLUM"); },
-     {"answer 3 (\"Plum\"): spelling \"PLUM\" repeats another of this answer"}},
     {"NoTypeableSpelling", [](json& l) { Answer(l, 2)["Words"] = {"Crème brûlée", "Crème"}; },
      {"answer 3 (\"Crème brûlée\"): has no spelling that can be typed"}},
     {"ApostropheOnly", [](json& l) { Answer(l, 2)["Words"] = {"S'mores"}; },
@@ -178,6 +176,8 @@ TEST_F(PackToolTest, WarnsAboutAnAnswerOfPhrasesOnlyButBuilds) {
     const std::string line = "warning: " + English().string() + ": level 2, question 1 (ID 21), answer 2 (\"" +
                              c.words.front() + "\"): " + says;
     EXPECT_EQ(check.Says(line), c.warns) << c.words.front() << "\n" << check.output;
+    EXPECT_EQ(check.Says("spelling \"Snow white\" repeats another of this answer"), c.words.size() > 1 && c.words[1] == "Snow white")
+        << check.output;
   }
 }
 
@@ -199,7 +199,7 @@ TEST_F(PackToolTest, CommandLineMistakesExitWithTwo) {
   }
 }
 
-// --- the data folder ------------------------------------------------------------------------
+// --- the data folder
 
 TEST_F(PackToolTest, BuildWritesResourcesAndPackagesWithMatchingHashes) {
   ASSERT_EQ(Build().status, 0);
@@ -263,7 +263,7 @@ TEST_F(PackToolTest, CdnUrlOptionGoesIntoGlobalConfig) {
   EXPECT_EQ(json::parse(ReadFile(out / "Resources" / "GlobalConfig.json"))["CdnUrl"], "http://127.0.0.1:8000");
 }
 
-// --- LevelWords -----------------------------------------------------------------------------
+// --- LevelWords
 
 TEST_F(PackToolTest, LevelWordsAreGeneratedPerLengthClassFromAnswersAndLevelWordsFile) {
   json levels = EnglishLevels();
@@ -303,7 +303,7 @@ TEST_F(PackToolTest, SpanishLevelWordsKeepTheirAccents) {
   EXPECT_EQ(words[3]["Words"], json({"APPLE", "LIMON", "LIMÓN", "PEARS", "PLUMS"}));
 }
 
-// --- the server tree ------------------------------------------------------------------------
+// --- the server tree
 
 TEST_F(PackToolTest, ServerTreeHasAbverWithTheManifestLastAndTheSamePackages) {
   ASSERT_EQ(Build().status, 0);

@@ -99,7 +99,7 @@ class HomeTest : public uitest::UiTest {
 
 constexpr const char* kPlay = "GameHomeModule/PlayObject/PlayButton";
 
-// --- opening sequence and play button ----------------------------------------------------------
+// --- opening sequence and play button
 
 TEST_F(HomeTest, LogoMomentThenTheHomeModuleWithLevelOneFreeAndItsPriceHidden) {
   HomeController& home = Enter();
@@ -173,7 +173,7 @@ TEST_F(HomeTest, EnterPressesPlayAndEscapeAsksWhetherToQuit) {
   EXPECT_EQ(m_gameScenes, 1);
 }
 
-// --- the opening chain -------------------------------------------------------------------------
+// --- the opening chain
 
 TEST_F(HomeTest, ChainOrderForANewPlayerAnOldPlayerAndASecondVisitTheSameDay) {
   RegisterChainProbes();
@@ -231,7 +231,7 @@ TEST_F(HomeTest, StepsWhosePopupsAreNotBuiltAreSkippedWithOneLineEach) {
   EXPECT_TRUE(m_assets->IsShowPlayerNamePopup()) << "the one name prompt is kept for when it exists";
 }
 
-// --- the header --------------------------------------------------------------------------------
+// --- the header
 
 TEST_F(HomeTest, HeaderCountersFollowEveryBalanceChangeInEachLanguagesDigits) {
   EnterAndShow();
@@ -265,7 +265,7 @@ TEST_F(HomeTest, TheHeaderButtonRunsExactlyOneActionForItsTypeAfterReapplying) {
   EXPECT_EQ(m_scenes.CurrentScene(), "HomeScene") << "level 1: no interstitial, home again at once";
 }
 
-// --- the coin flight ---------------------------------------------------------------------------
+// --- the coin flight
 
 TEST_F(HomeTest, CurrencyFlyPiecesLandAtTheirInstantsThenContinueAndReset) {
   HomeController& home = EnterAndShow();

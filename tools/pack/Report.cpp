@@ -23,7 +23,7 @@ namespace fs = std::filesystem;
 constexpr std::string_view kCountsHeader = "language,kind,level,question_id,item,count";
 constexpr std::size_t kMaxWordBytes = 200;  // 25 characters of up to 4 bytes, with room to spare
 
-// --- reading lines of plain or gzip files ------------------------------------------------------
+// --- reading lines of plain or gzip files
 
 // zlib reads a plain file unchanged, so one reader serves both forms.
 class LineReader {
@@ -86,7 +86,7 @@ class LineReader {
   bool eof_ = false, failed_ = false;
 };
 
-// --- one event line ----------------------------------------------------------------------------
+// --- one event line
 
 struct Props {
   std::optional<std::int64_t> level, questionId, answerId;
@@ -139,7 +139,7 @@ std::string Trim(std::string_view s) {
   return std::string(s);
 }
 
-// --- counts CSV --------------------------------------------------------------------------------
+// --- counts CSV
 
 // Splits one CSV line (RFC 4180 quoting, no line breaks inside fields).
 bool SplitCsv(std::string_view line, std::vector<std::string>& fields) {
@@ -214,7 +214,7 @@ bool AddCountsLine(std::string_view line, Totals& t) {
   return true;
 }
 
-// --- folding and comparing ---------------------------------------------------------------------
+// --- folding and comparing
 
 // Upper case without accents, as code points ("PÃO" -> "PAO", "AÑO" -> "ANO").
 std::u32string Fold(const std::string& upper) {
@@ -361,7 +361,7 @@ const char* WordClassName(WordClass c) {
 
 bool LooksMissing(WordClass c) { return Weight(c) > 0; }
 
-// --- adding up ---------------------------------------------------------------------------------
+// --- adding up
 
 bool AddLine(std::string_view line, Totals& t) {
   // The DOM parser picks the machine's fastest kernel at run time.
@@ -453,7 +453,7 @@ bool AddFile(const fs::path& file, Totals& t) {
   return true;
 }
 
-// --- classifying -------------------------------------------------------------------------------
+// --- classifying
 
 PreparedQuestion Prepare(const QuestionItem& question, LanguageType language) {
   PreparedQuestion p;

@@ -21,7 +21,7 @@ const char* WordClassName(WordClass c);
 // True for the classes that usually mean a spelling is missing from the board.
 bool LooksMissing(WordClass c);
 
-// --- adding up -------------------------------------------------------------------------------
+// --- adding up
 
 struct QuestionCounts {
   std::map<int, std::int64_t> found;                     // AnswerIdx -> times found
@@ -43,7 +43,7 @@ bool AddFile(const std::filesystem::path& file, Totals& totals);
 // Adds one NDJSON line (no line break). Returns false for a bad line (counted as such).
 bool AddLine(std::string_view line, Totals& totals);
 
-// --- classifying -----------------------------------------------------------------------------
+// --- classifying
 
 struct RejectedWord {
   std::string word;
@@ -103,7 +103,7 @@ RejectedWord Classify(const std::string& word, const PreparedQuestion& question)
 RejectedWord Classify(const std::string& word, const QuestionItem& question, LanguageType language);
 Report BuildReport(const Totals& totals, const SourceContent& content, const ReportOptions& options);
 
-// --- writing ---------------------------------------------------------------------------------
+// --- writing
 
 bool WriteHtml(const Report& report, const ReportOptions& options, const std::filesystem::path& file);
 // Writes text to file through a temporary beside it, so a reader never sees half a file.

@@ -26,7 +26,7 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-// ============================================================================ small helpers
+// --- small helpers
 
 std::optional<std::string> ReadText(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -142,7 +142,7 @@ struct Place {
   }
 };
 
-// ============================================================================ levels
+// --- levels
 
 struct LevelReader {
   LanguageType language;
@@ -290,10 +290,10 @@ struct LevelReader {
           Place answerAt = at;
           answerAt.answer = i;
           answerAt.answerText = q.AnswerItems[i].Words.front();
-          // Matching ignores case, so the same spelling twice in one answer only repeats itself.
+          // Matching ignores case, so the same spelling twice in one answer is only clutter.
           if (it->second == i)
-            Error(answerAt, fmt::format("spelling {} repeats another of this answer (spellings are compared upper-cased)",
-                                        Quote(spelling)));
+            Warn(answerAt, fmt::format("spelling {} repeats another of this answer (spellings are compared upper-cased)",
+                                       Quote(spelling)));
           else
             Error(answerAt, fmt::format("spelling {} is also a spelling of answer {} ({})", Quote(spelling),
                                         it->second + 1, Quote(q.AnswerItems[it->second].Words.front())));
@@ -369,7 +369,7 @@ struct LevelReader {
   }
 };
 
-// ============================================================================ LevelWords
+// --- LevelWords
 
 bool IsSingleWord(const std::u32string& upper, LanguageType language) {
   if (upper.empty()) return false;
@@ -442,7 +442,7 @@ void BuildLevelWords(LanguageContent& lang, const fs::path& extraFile, const std
     lang.levels.LevelWords.push_back(LevelWord{k + 2, std::vector<std::string>(classes[k].begin(), classes[k].end())});
 }
 
-// ============================================================================ per language
+// --- per language
 
 void ReadLevels(const fs::path& src, LanguageContent& lang, Diagnostics& d) {
   const fs::path dir = src / "levels" / lang.name;
@@ -524,7 +524,7 @@ void ReadWordLists(const fs::path& src, LanguageContent& lang, Diagnostics& d) {
   }
 }
 
-// ============================================================================ texts and configuration
+// --- texts and configuration
 
 void CheckTexts(const fs::path& src, const std::string& tableText, Diagnostics& d) {
   const fs::path keysFile = src / "texts" / "keys.txt";
