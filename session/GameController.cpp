@@ -12,7 +12,7 @@
 #include "quiz/Submission.h"
 #include "quiz/TextCase.h"
 #include "services/BridgeController.h"
-#include "services/ClickController.h"
+#include "ui/ClickController.h"
 #include "services/RewardVideoType.h"
 #include "session/AnswerNodeItem.h"
 #include "session/ButtosModule.h"

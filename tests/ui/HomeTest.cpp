@@ -7,7 +7,7 @@
 #include "engine/SceneManager.h"
 #include "frame/SingleInstance.h"
 #include "locale/NumberText.h"
-#include "state/Clock.h"
+#include "frame/Clock.h"
 #include "ui/CurrencyFly.h"
 #include "ui/GameHeadController.h"
 #include "ui/HelpPop.h"
