@@ -10,6 +10,7 @@
 #include "state/AssetController.h"
 #include "state/Utils.h"
 #include "ui/PopupController.h"
+#include "ui/RaceEntry.h"
 #include "ui/SceneController.h"
 #include "ui/SettlementHost.h"
 #include "ui/UiSound.h"
@@ -149,7 +150,11 @@ void GameFinishedPop::ShowPopupEvent(std::function<void()> ShowOverEvent) {
   ShowStage(Stage::Picking);
 
   PlayUiSound(CustomAudioType::PopupGameFinish);
-  BasePopup::ShowPopupEvent(std::move(ShowOverEvent));
+  BasePopup::ShowPopupEvent([done = std::move(ShowOverEvent)] {
+    if (done) done();
+    // After a level: the race invitation, or the result of the race this level decided.
+    OpenRaceStepPopup(DueRaceStep(true), nullptr);
+  });
 }
 
 void GameFinishedPop::ShowStage(Stage stage) {
