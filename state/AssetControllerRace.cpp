@@ -37,7 +37,7 @@ bool Contains(const std::vector<std::string>& list, const std::string& value) {
 namespace Race {
 
 std::string RobotsToJson(const std::vector<RobotInfo>& robots) {
-  nlohmann::json list = nlohmann::json::array();
+  nlohmann::ordered_json list = nlohmann::ordered_json::array();  // fields in the record's order
   for (const RobotInfo& r : robots) {
     list.push_back({{"RobotName", r.RobotName},
                     {"PhotoIndex", r.PhotoIndex},
