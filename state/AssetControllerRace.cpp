@@ -32,7 +32,7 @@ bool Contains(const std::vector<std::string>& list, const std::string& value) {
 
 }  // namespace
 
-// ============================================================================ record form
+// --- record form
 
 namespace Race {
 
@@ -80,7 +80,7 @@ std::string Countdown(int seconds) {
 
 }  // namespace Race
 
-// ============================================================================ offer and start
+// --- offer and start
 
 bool AssetController::IsShowOpenRacePopup() {
   if (ReadInt(StoreKeys::IsShowOpenRacePopup, 0) == 1 || GameGradeNumber() < Race::kFirstGrade) return false;
@@ -157,7 +157,7 @@ void AssetController::SetGameRaceStartEvent() {
   WriteInt(StoreKeys::GameRaceStartStarCount, stars);
 }
 
-// ============================================================================ running
+// --- running
 
 std::optional<DateTime> AssetController::RaceStartTime() const { return ReadDate(StoreKeys::GameRacePlayTime); }
 

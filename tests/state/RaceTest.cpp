@@ -37,7 +37,7 @@ class RaceTest : public StateTest {
   Random random{2024};
 };
 
-// --- offer, start and end ----------------------------------------------------------------------
+// --- offer, start and end
 
 TEST_F(RaceTest, NothingIsOfferedBelowLevelFive) {
   assets.SetGameGradeNumber(4);
@@ -117,7 +117,7 @@ TEST_F(RaceTest, DefaultsBeforeAnyRace) {
   EXPECT_EQ(assets.RaceRemainingSeconds(), 0);
 }
 
-// --- drawing the robots ------------------------------------------------------------------------
+// --- drawing the robots
 
 TEST_F(RaceTest, RobotsAreDrawnWithoutRepeatsAndNeverAsThePlayer) {
   const auto constants = assets.GetGameDefaultAsset();
@@ -182,7 +182,7 @@ TEST_F(RaceTest, TooFewNamesGiveFewerRobotsInsteadOfDrawingForever) {
   EXPECT_TRUE(logs.HasError({"Only 1 race robots can be drawn"}));
 }
 
-// --- standings ---------------------------------------------------------------------------------
+// --- standings
 
 TEST_F(RaceTest, RobotsGainStarsAtTheirWholeNumberPace) {
   struct Case {

@@ -72,7 +72,7 @@ class RaceScreensTest : public uitest::UiTest {
   SceneManager m_scenes{m_loop};
 };
 
-// --- the invitation ----------------------------------------------------------------------------
+// --- the invitation
 
 TEST_F(RaceScreensTest, TheSearchFlickersElevenTimesThenShowsTheRobotsAndTheButtonsComeIn) {
   MakeHomeScreen();
@@ -163,7 +163,7 @@ TEST_F(RaceScreensTest, WithoutAVideoTheNoticeShowsAndCloseKeepsTheRaceOnOffer) 
   EXPECT_FALSE(m_assets->GetIsPlayingRace(remaining));
 }
 
-// --- standings and result ----------------------------------------------------------------------
+// --- standings and result
 
 TEST_F(RaceScreensTest, TheStandingsMarkThePlayerAndMeasureBarsFromTheStart) {
   MakeHomeScreen();
@@ -277,7 +277,7 @@ TEST_F(RaceScreensTest, TheGroupsSlideUpAndFadeInOneAfterTheOther) {
   EXPECT_FLOAT_EQ(buttons->Opacity(), 1);
 }
 
-// --- entry points ------------------------------------------------------------------------------
+// --- entry points
 
 TEST_F(RaceScreensTest, AfterALevelANewRaceIsOfferedOnceTheLastDayHasPassed) {
   MakeGameScreen();
@@ -308,7 +308,7 @@ TEST_F(RaceScreensTest, AfterALevelThatReachesTheTargetTheResultOpens) {
   EXPECT_EQ(RaceGiftPopup::Instance()->Place(), 1);
 }
 
-// --- one whole race ----------------------------------------------------------------------------
+// --- one whole race
 
 TEST_F(RaceScreensTest, OneWholeRaceFromTheInvitationToThePayment) {
   m_random.Seed(15);
