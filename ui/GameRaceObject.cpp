@@ -1,7 +1,6 @@
 #include "ui/GameRaceObject.h"
 
 #include "engine/Layout.h"
-#include "engine/Loop.h"
 #include "state/AssetController.h"
 #include "ui/BasePopup.h"
 #include "ui/PopupController.h"
@@ -41,8 +40,9 @@ void GameRaceObject::RefreshRaceInfo() {
   FillRaceRows(m_rows, m_standings, kLook);
   SetText(TitleText, BasePopup::GetLocaleTextForKey("RaceOfStars"));
   SetText(ToGoText, RaceToGoLine(assets->TotalStar(), m_standings.target));
-  m_shownSeconds = assets->RaceRemainingSeconds();
-  SetText(TimeText, RaceTimeLine(m_shownSeconds));
+  const int seconds = assets->RaceRemainingSeconds();
+  m_countdown.Shown(seconds);
+  SetText(TimeText, RaceTimeLine(seconds));
 }
 
 void GameRaceObject::OnClickRaceObject() {
@@ -53,31 +53,20 @@ void GameRaceObject::OnClickRaceObject() {
 }
 
 void GameRaceObject::OnEnable() {
-  if (Loop* loop = Loop::Current(); loop && !m_tick) m_tick = loop->AddUpdate(Ref(), [this](double) { Tick(); });
+  m_countdown.Start(Ref(), [this](int seconds, bool newMinute) { OnSecond(seconds, newMinute); });
 }
 
-void GameRaceObject::OnDisable() {
-  if (Loop* loop = Loop::Current(); loop && m_tick) loop->Cancel(m_tick);
-  m_tick = {};
-}
+void GameRaceObject::OnDisable() { m_countdown.Stop(); }
 
-void GameRaceObject::Tick() {
-  AssetController* assets = AssetController::Instance();
-  if (!assets) return;
-  const int seconds = assets->RaceRemainingSeconds();
-  if (seconds == m_shownSeconds) return;
+void GameRaceObject::OnSecond(int seconds, bool newMinute) {
   if (seconds == 0) {
-    m_shownSeconds = 0;
     SetText(TimeText, RaceTimeLine(0));
     if (onRaceOver) onRaceOver();
-    return;
-  }
-  if (seconds / 60 != m_shownSeconds / 60) {
+  } else if (newMinute) {
     RefreshRaceInfo();
-    return;
+  } else {
+    SetText(TimeText, RaceTimeLine(seconds));
   }
-  m_shownSeconds = seconds;
-  SetText(TimeText, RaceTimeLine(seconds));
 }
 
 }  // namespace wp

@@ -30,12 +30,11 @@ class GameRaceObject : public Behaviour {
   void OnDisable() override;
 
  private:
-  void Tick();
+  void OnSecond(int seconds, bool newMinute);
 
   std::vector<Observer<Node>> m_rows;
   RaceStandings m_standings;
-  Handle m_tick;
-  int m_shownSeconds = -1;
+  RaceCountdown m_countdown;
 };
 
 }  // namespace wp

@@ -1,6 +1,5 @@
 #include "ui/GameRacePopup.h"
 
-#include "engine/Loop.h"
 #include "state/AssetController.h"
 
 namespace wp {
@@ -42,32 +41,19 @@ void GameRacePopup::Refresh() {
   FillRaceRows(m_rows, m_standings, kLook);
   SetLabel(TargetText, RaceTargetLine(m_standings.target));
   SetLabel(ToGoText, RaceToGoLine(assets->TotalStar(), m_standings.target));
-  m_shownSeconds = assets->RaceRemainingSeconds();
-  SetLabel(TimeText, RaceTimeLine(m_shownSeconds));
+  const int seconds = assets->RaceRemainingSeconds();
+  m_countdown.Shown(seconds);
+  SetLabel(TimeText, RaceTimeLine(seconds));
 }
 
 void GameRacePopup::OnEnable() {
-  if (Loop* loop = Loop::Current(); loop && !m_tick) m_tick = loop->AddUpdate(Ref(), [this](double) { Tick(); });
+  m_countdown.Start(Ref(), [this](int seconds, bool newMinute) {
+    if (newMinute) Refresh();
+    else SetLabel(TimeText, RaceTimeLine(seconds));
+  });
 }
 
-void GameRacePopup::OnDisable() {
-  if (Loop* loop = Loop::Current(); loop && m_tick) loop->Cancel(m_tick);
-  m_tick = {};
-}
-
-// The countdown each second; the robots move once a minute.
-void GameRacePopup::Tick() {
-  AssetController* assets = AssetController::Instance();
-  if (!assets) return;
-  const int seconds = assets->RaceRemainingSeconds();
-  if (seconds == m_shownSeconds) return;
-  if (seconds / 60 != m_shownSeconds / 60) {
-    Refresh();
-    return;
-  }
-  m_shownSeconds = seconds;
-  SetLabel(TimeText, RaceTimeLine(seconds));
-}
+void GameRacePopup::OnDisable() { m_countdown.Stop(); }
 
 void GameRacePopup::ButtonOKClickEvent() {
   if (!TakeClick()) return;

@@ -32,13 +32,10 @@ class GameRacePopup : public BasePopup, public SingleInstance<GameRacePopup> {
   void OnDisable() override;
 
  private:
-  void Tick();
-
   std::vector<Observer<Node>> m_rows;
   RaceStandings m_standings;
   std::function<void()> m_nextEvent;
-  Handle m_tick;
-  int m_shownSeconds = -1;
+  RaceCountdown m_countdown;
 };
 
 }  // namespace wp

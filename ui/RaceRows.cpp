@@ -26,12 +26,32 @@ std::string RaceTargetLine(int target) {
 
 std::string RaceToGoLine(int stars, int target) {
   if (stars >= target) return BasePopup::GetLocaleTextForKey("RaceReached");
+  if (target - stars == 1) return BasePopup::GetLocaleTextForKey("RaceToGoOne");
   return Utility::Text::Format(BasePopup::GetLocaleTextForKey("RaceToGo"), FormatNumber(target - stars));
 }
 
 std::string RaceTimeLine(int seconds) {
   if (seconds <= 0) return BasePopup::GetLocaleTextForKey("RaceOver");
   return Utility::Text::Format(BasePopup::GetLocaleTextForKey("RaceEndsIn"), Race::Countdown(seconds));
+}
+
+void RaceCountdown::Start(const OwnerRef& owner, std::function<void(int, bool)> onChange) {
+  Loop* loop = Loop::Current();
+  if (!loop || m_tick) return;
+  m_tick = loop->AddUpdate(owner, [this, onChange = std::move(onChange)](double) {
+    const AssetController* assets = AssetController::Instance();
+    if (!assets) return;
+    const int seconds = assets->RaceRemainingSeconds();
+    if (seconds == m_shown) return;
+    const bool newMinute = seconds / 60 != m_shown / 60;
+    m_shown = seconds;
+    onChange(seconds, newMinute);
+  });
+}
+
+void RaceCountdown::Stop() {
+  if (Loop* loop = Loop::Current(); loop && m_tick) loop->Cancel(m_tick);
+  m_tick = {};
 }
 
 RaceStandings ReadRaceStandings() {

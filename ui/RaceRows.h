@@ -5,10 +5,12 @@
 // (text) and "Marker" (the player's highlight). Bars run from the race's start count up to
 // Race::kBarMax stars.
 #include "engine/Layout.h"
+#include "engine/Loop.h"
 #include "engine/Node.h"
 #include "state/RaceOfStars.h"
 
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,6 +35,21 @@ RaceStandings ReadRaceStandings();
 void FillRaceRows(const std::vector<Observer<Node>>& rows, const RaceStandings& standings, const RaceRowLook& look);
 // rows "Row0" ... "Row4" under `parent`; missing rows are recorded by the binder.
 std::vector<Observer<Node>> BindRaceRows(Binder& bind, const std::string& parent);
+
+// The time left, ticking: onChange(seconds, newMinute) runs on each frame whose whole seconds
+// left differ from the last shown (newMinute when the minute changed too: the robots move once a
+// minute). Runs while started, bound to the owner.
+class RaceCountdown {
+ public:
+  void Start(const OwnerRef& owner, std::function<void(int seconds, bool newMinute)> onChange);
+  void Stop();
+  // The seconds now on screen.
+  void Shown(int seconds) { m_shown = seconds; }
+
+ private:
+  Handle m_tick;
+  int m_shown = -1;
+};
 
 // The localized lines the race screens share: "Target" with its X replaced by the target; the
 // stars the player still needs (or "target reached"); the time left as a countdown (or "race

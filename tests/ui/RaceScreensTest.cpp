@@ -193,6 +193,12 @@ TEST_F(RaceScreensTest, TheStandingsMarkThePlayerAndMeasureBarsFromTheStart) {
   m_loop.Advance(0.1);
   EXPECT_EQ(TextOf(root, "BackImage/TimePill/Text"), "Ends in 22:28:59");
   EXPECT_EQ(TextOf(root, "BackImage/Rows/Row1/Stars"), "918") << "a minute later the robots moved";
+  m_assets->SetTotalStar(5999);
+  popup.Refresh();
+  EXPECT_EQ(TextOf(root, "BackImage/ToGoText"), "1 star to go");
+  m_assets->SetTotalStar(6000);
+  popup.Refresh();
+  EXPECT_EQ(TextOf(root, "BackImage/ToGoText"), "Target reached!");
 }
 
 TEST_F(RaceScreensTest, ResultsPayByPlace) {
