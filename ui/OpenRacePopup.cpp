@@ -12,6 +12,11 @@ namespace {
 
 Random& Dice() { return Engine().random ? *Engine().random : Random::Default(); }
 
+// Any entry of a list that is not empty.
+const std::string& Pick(const std::vector<std::string>& list) {
+  return list[static_cast<std::size_t>(Dice().Range(0, static_cast<int>(list.size())))];
+}
+
 }  // namespace
 
 bool OpenRacePopup::Build(Binder& bind) {
@@ -51,12 +56,7 @@ void OpenRacePopup::ShowOpenRacePopupEvent(std::function<void()> nextEvent) {
   StartButton->SetScale(0);
   for (const Observer<Node>& slot : m_slots) slot->SetActive(true);
 
-  if (assets) {
-    const int photo = assets->PlayerPhoto();
-    const bool known = photo >= 0 && photo < static_cast<int>(assets->PlayerSprites.size());
-    FillSlot(kPlayerSlot, known ? assets->PlayerSprites[static_cast<std::size_t>(photo)] : std::string(),
-             assets->PlayerName());
-  }
+  if (assets) FillSlot(kPlayerSlot, AvatarSprite(assets->PlayerPhoto()), assets->PlayerName());
   FillRandomSlots();
 
   m_search = Sequence::Create(Ref());
@@ -93,9 +93,8 @@ void OpenRacePopup::FillRandomSlots() {
   const std::vector<std::string>& names = assets->GetGameDefaultAsset()->RobotNames;
   for (int slot = 0; slot < kSlots; ++slot) {
     if (slot == kPlayerSlot) continue;
-    const auto& sprites = assets->PlayerSprites;
-    const std::string& sprite = sprites[static_cast<std::size_t>(Dice().Range(0, static_cast<int>(sprites.size())))];
-    FillSlot(slot, sprite, names.empty() ? std::string("?") : names[static_cast<std::size_t>(Dice().Range(0, static_cast<int>(names.size())))]);
+    const std::string sprite = Pick(assets->PlayerSprites);
+    FillSlot(slot, sprite, names.empty() ? std::string("?") : Pick(names));
   }
 }
 
@@ -111,9 +110,7 @@ void OpenRacePopup::ShowRobots() {
     if (slot == kPlayerSlot) ++slot;
     if (slot >= kSlots) break;
     const RobotInfo& robot = players[static_cast<std::size_t>(i)];
-    const bool known = robot.PhotoIndex >= 0 && robot.PhotoIndex < static_cast<int>(assets->PlayerSprites.size());
-    FillSlot(slot, known ? assets->PlayerSprites[static_cast<std::size_t>(robot.PhotoIndex)] : std::string(),
-             robot.RobotName);
+    FillSlot(slot, AvatarSprite(robot.PhotoIndex), robot.RobotName);
     ++slot;
   }
   // Fewer robots than slots (too little robot data): the empty slots go.

@@ -125,7 +125,9 @@ void RaceGiftPopup::OnClickCollect() {
   Observer<RaceGiftPopup> self(this);
   auto arrived = [self] {
     if (!self) return;
-    if (AssetController* assets = AssetController::Instance()) SetLabel(self->GemBalanceText, FormatNumber(assets->GemCoin()));
+    if (AssetController* assets = AssetController::Instance()) {
+      SetLabel(self->GemBalanceText, FormatNumber(assets->GemCoin()));
+    }
     EventListener::Instance().Emit(EnumEvent::Prop);
     if (auto next = std::move(self->m_nextEvent)) next();
     self->FadeOut();

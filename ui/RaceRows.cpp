@@ -54,6 +54,12 @@ void RaceCountdown::Stop() {
   m_tick = {};
 }
 
+std::string AvatarSprite(int photoIndex) {
+  const AssetController* assets = AssetController::Instance();
+  if (!assets || photoIndex < 0 || photoIndex >= static_cast<int>(assets->PlayerSprites.size())) return {};
+  return assets->PlayerSprites[static_cast<std::size_t>(photoIndex)];
+}
+
 RaceStandings ReadRaceStandings() {
   RaceStandings s;
   AssetController* assets = AssetController::Instance();
@@ -82,7 +88,6 @@ std::vector<Observer<Node>> BindRaceRows(Binder& bind, const std::string& parent
 }
 
 void FillRaceRows(const std::vector<Observer<Node>>& rows, const RaceStandings& standings, const RaceRowLook& look) {
-  const AssetController* assets = AssetController::Instance();
   const std::string you = BasePopup::GetLocaleTextForKey("You");
   for (std::size_t i = 0; i < rows.size(); ++i) {
     Node* row = rows[i].Get();
@@ -94,11 +99,8 @@ void FillRaceRows(const std::vector<Observer<Node>>& rows, const RaceStandings& 
     const bool isPlayer = static_cast<int>(i) == standings.playerRow;
     if (Image* back = row->Get<Image>()) back->color = isPlayer ? look.playerRowColor : look.rowColor;
     SetText(row->FindChild("Rank"), std::to_string(i + 1));
-    if (Node* avatar = row->FindChild("Avatar")) {
-      const std::vector<std::string>* sprites = assets ? &assets->PlayerSprites : nullptr;
-      if (sprites && p.PhotoIndex >= 0 && p.PhotoIndex < static_cast<int>(sprites->size())) {
-        avatar->Get<Image>()->sprite = (*sprites)[static_cast<std::size_t>(p.PhotoIndex)];
-      }
+    if (Node* avatar = row->FindChild("Avatar"); avatar && !AvatarSprite(p.PhotoIndex).empty()) {
+      avatar->Get<Image>()->sprite = AvatarSprite(p.PhotoIndex);
     }
     SetText(row->FindChild("Name"), p.RobotName);
     const int progress = std::clamp(p.CurrentStarValue - standings.startCount, 0, Race::kBarMax);

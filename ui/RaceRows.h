@@ -21,6 +21,9 @@ struct RaceRowLook {
   Color fillColor, playerFillColor;  // bar fills
 };
 
+// The sprite of a photo index in AssetController::PlayerSprites; "" when there is none.
+std::string AvatarSprite(int photoIndex);
+
 // The current standings (ranking order) with the player's row index inside the list.
 struct RaceStandings {
   std::vector<RobotInfo> players;
