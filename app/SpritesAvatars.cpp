@@ -2,7 +2,9 @@
 #include "app/Canvas.h"
 #include "app/Palette.h"
 #include "app/Sprites.h"
+#include "state/PlayerAvatars.h"
 
+#include <iterator>
 #include <string>
 
 namespace wp::app {
@@ -155,9 +157,10 @@ void Avatar(Canvas& c, float w, float h, const Look& look) {
 }  // namespace
 
 void AddAvatarSprites(SpriteRegistry& r) {
-  for (int i = 0; i < 12; ++i) {
+  static_assert(std::size(kLooks) == kPlayerAvatarCount, "one look per player avatar");
+  for (int i = 0; i < kPlayerAvatarCount; ++i) {
     const Look look = kLooks[i];
-    r.Add("avatar_" + std::to_string(i), {96, 96}, [look](Canvas& c, float w, float h) { Avatar(c, w, h, look); });
+    r.Add(PlayerAvatarSprite(i), {96, 96}, [look](Canvas& c, float w, float h) { Avatar(c, w, h, look); });
   }
 }
 

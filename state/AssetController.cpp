@@ -7,6 +7,7 @@
 #include "frame/EventListener.h"
 #include "locale/LocalizationController.h"
 #include "quiz/TextCase.h"
+#include "state/PlayerAvatars.h"
 #include "state/SessionTally.h"
 
 #include <algorithm>
@@ -66,6 +67,7 @@ AssetController::AssetController() {
   if (!ClaimInstance(this, kTag)) return;
   RegisterQuizProgress();
   GameIsShowLoading = true;
+  PlayerSprites = PlayerAvatarSprites();
 }
 
 AssetController::~AssetController() {

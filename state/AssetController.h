@@ -16,6 +16,7 @@
 #include "state/AssetType.h"
 #include "frame/Clock.h"
 #include "state/GameDefaultAsset.h"
+#include "state/RaceOfStars.h"
 #include "frame/StoreKeys.h"
 
 #include <nlohmann/json.hpp>
@@ -149,6 +150,36 @@ class AssetController : public Owned, public SingleInstance<AssetController>, pu
   // False if already shown or GameGradeNumber < 2; otherwise marks it and returns true.
   bool IsShowPlayerNamePopup();
 
+  // --- race of stars (per language; AssetControllerRace.cpp)
+  // False once the invitation was offered in this language or below level 5; otherwise
+  // OpenGameRaceEvent.
+  bool IsShowOpenRacePopup();
+  // Puts a new race on offer: false at level 4 or below; marks the invitation offered; false
+  // while the last race's day runs or a race is already on offer; else on offer, not running.
+  bool OpenGameRaceEvent();
+  // A race is on offer and not yet started.
+  bool GetIsShowRaceIcon() const;
+  // Draws four new robots with the engine's random generator and stores them.
+  void RefreshRobotsInfo();
+  // Starts the offered race now: target TotalStar + 5000, start count TotalStar.
+  void SetGameRaceStartEvent();
+  // False (remaining 0) when no race runs. A race whose day is over stops running here and
+  // reports true with remaining 0; otherwise true with the whole seconds left.
+  bool GetIsPlayingRace(int& remainingSeconds);
+  // Seconds left of the running race without ending it (0 when none runs or its day is over).
+  int RaceRemainingSeconds() const;
+  int GetRaceStartStarCount() const;   // default: the current TotalStar
+  int GetRaceTargetStarCount() const;  // default: 5000
+  // The five participants in ranking order (robots brought up to now and stored back);
+  // playerIndex is the player's place in it, 0-based.
+  std::vector<RobotInfo> GetRacePlayersInfo(int& playerIndex);
+  // The robots as stored, in drawing order.
+  std::vector<RobotInfo> StoredRobots() const;
+  // Ends the running race.
+  void GameRaceOverEvent();
+  // When the last race started; nothing when none did.
+  std::optional<DateTime> RaceStartTime() const;
+
   // --- application-wide
   int GameIsPlayVideo() const;
   bool SetGameIsPlayVideo(int value);
@@ -249,7 +280,9 @@ class AssetController : public Owned, public SingleInstance<AssetController>, pu
 
   // --- set at creation
   std::vector<AssetType> ChooseNewProps;
-  std::vector<std::string> PlayerSprites;  // avatar sprite names, filled by the scene set-up
+  // Avatar sprite names, index = PlayerPhoto / RobotInfo::PhotoIndex; filled at creation from
+  // PlayerAvatars (state/PlayerAvatars.h).
+  std::vector<std::string> PlayerSprites;
 
  private:
   int ReadInt(const StoreKey& key, int def) const;

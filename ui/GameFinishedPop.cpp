@@ -11,6 +11,7 @@
 #include "ui/CurrencyFly.h"
 #include "state/Utils.h"
 #include "ui/PopupController.h"
+#include "ui/RaceEntry.h"
 #include "ui/SceneController.h"
 #include "ui/SettlementHost.h"
 #include "ui/UiSound.h"
@@ -148,7 +149,11 @@ void GameFinishedPop::ShowPopupEvent(std::function<void()> ShowOverEvent) {
   ShowStage(Stage::Picking);
 
   PlayUiSound(CustomAudioType::PopupGameFinish);
-  BasePopup::ShowPopupEvent(std::move(ShowOverEvent));
+  BasePopup::ShowPopupEvent([done = std::move(ShowOverEvent)] {
+    if (done) done();
+    // After a level: the race invitation, or the result of the race this level decided.
+    OpenRaceStepPopup(DueRaceStep(true), nullptr);
+  });
 }
 
 void GameFinishedPop::ShowStage(Stage stage) {

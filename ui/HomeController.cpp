@@ -17,7 +17,9 @@
 #include "state/AssetController.h"
 #include "ui/CurrencyFly.h"
 #include "ui/GameHeadController.h"
+#include "ui/GameRaceObject.h"
 #include "ui/PopupController.h"
+#include "ui/RaceEntry.h"
 #include "ui/UiSound.h"
 
 #include <charconv>
@@ -31,6 +33,10 @@ void SetLabel(const Observer<Node>& node, const std::string& text) {
   if (Node* n = node.Get()) {
     if (Text* t = n->Get<Text>()) t->text = text;
   }
+}
+Observer<Node> Find(const Observer<Node>& node, std::string_view path) {
+  Node* n = node.Get();
+  return n ? n->Find(path) : nullptr;
 }
 void Show(const Observer<Node>& node, bool on) {
   if (Node* n = node.Get()) n->SetActive(on);
@@ -81,6 +87,11 @@ bool HomeController::Bind() {
   if (Button* b = bind.Get<Button>("TestDebugModule/ButtonTestLevel")) b->onClick = {this, [this] { ButtonTestLevelClickEvent(); }};
   if (Button* b = bind.Get<Button>("TestDebugModule/ButtonTestStar")) b->onClick = {this, [this] { ButtonTestStarClickEvent(); }};
   if (!bind.Ok()) return false;
+  auto& race = PlayRaceObject->AddBehaviour<GameRaceObject>();
+  if (!race.Bind()) return false;
+  race.onRaceOver = Then(&HomeController::OpenRaceStep);
+  _RaceObject = &race;
+  SetLabel(Find(OpenRaceButton, "Text"), GetLocaleTextForKey("RaceOfStars"));
 
   // The shared header sits above the background; the play-cost coin flies above everything.
   GameHeadController* head = GameHeadController::Create(GetNode(), 1, SettingVisibleType::Normal);
@@ -222,15 +233,24 @@ void HomeController::OpenPlayerNameStep() {
   OpenChainPopup("name prompt", PopupKind::PlayerNamePopup, "", {}, Then(&HomeController::OpenRaceStep));
 }
 
-// 8: the race of stars. Its invitation, its gift and the race state arrive with the race; until
-// then the step only lays out the race widgets (both hidden).
+// 8: the race of stars: the invitation once per language, the result of a race that is over,
+// else only the race widgets.
 void HomeController::OpenRaceStep() {
-  OpenChainPopup("race", PopupKind::OpenRacePopup, "", {}, Then(&HomeController::RefreshRaceWidgets));
+  if (!OpenRaceStepPopup(DueRaceStep(false), Then(&HomeController::RefreshRaceWidgets))) RefreshRaceWidgets();
 }
 
 void HomeController::RefreshRaceWidgets() {
   Show(OpenRaceButton, false);
   Show(PlayRaceObject, false);
+  AssetController* assets = AssetController::Instance();
+  if (!assets) return;
+  int remaining = 0;
+  if (assets->GetIsShowRaceIcon()) {
+    Show(OpenRaceButton, true);
+  } else if (assets->GetIsPlayingRace(remaining) && remaining > 0) {
+    Show(PlayRaceObject, true);
+    if (GameRaceObject* race = _RaceObject.Get()) race->RefreshRaceInfo();
+  }
 }
 
 // --- buttons
@@ -276,7 +296,7 @@ void HomeController::LoadGameScene() {
 
 void HomeController::ButtonOpenRaceClickEvent() {
   PlayUiSound(CustomAudioType::Tap);
-  OpenChainPopup("race button", PopupKind::OpenRacePopup, "", {}, Then(&HomeController::RefreshRaceWidgets));
+  OpenRaceStepPopup(RaceStep::Invite, Then(&HomeController::RefreshRaceWidgets));
 }
 
 void HomeController::ButtonTestLevelClickEvent() {
@@ -294,6 +314,7 @@ void HomeController::ButtonTestStarClickEvent() {
   assets->SetTotalStar(assets->TotalStar() + *stars);
   if (Node* field = StarDebugInputField.Get()) field->Get<InputField>()->SetText("");
   SetLabel(StarText, FormatNumber(assets->TotalStar()));
+  if (Node* race = PlayRaceObject.Get(); race && race->Active()) _RaceObject->RefreshRaceInfo();
 }
 
 void HomeController::SetFistJoin() {

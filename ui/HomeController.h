@@ -28,6 +28,7 @@ namespace wp {
 
 class CurrencyFly;
 class GameHeadController;
+class GameRaceObject;
 
 class HomeController : public SceneController {
  public:
@@ -73,6 +74,7 @@ class HomeController : public SceneController {
       _EnterGamePrice, _Disk, TestDebugModule, LevelDebugInputField, StarDebugInputField, StarText;
   Observer<CurrencyFly> _GodFly;
   Observer<GameHeadController> _Head;
+  Observer<GameRaceObject> _RaceObject;  // the behaviour of PlayRaceObject
 
  protected:
   void OnEnable() override;

@@ -2,11 +2,14 @@
 // (data/layouts/<Class>.json). A new popup adds its include and its line here; see "Adding a
 // popup" in docs/architecture.md.
 #include "ui/GameFinishedPop.h"
+#include "ui/GameRacePopup.h"
 #include "ui/GameTipsPopup.h"
 #include "ui/HelpPop.h"
 #include "ui/NetworkTipsPopup.h"
+#include "ui/OpenRacePopup.h"
 #include "ui/PopupController.h"
 #include "ui/QuitGamePopup.h"
+#include "ui/RaceGiftPopup.h"
 
 namespace wp {
 
@@ -29,6 +32,21 @@ void PopupController::RegisterBuiltInPopups() {
                 }));
   RegisterPopup(PopupKind::TipPop, EntryFor<HelpPop>("HelpPop"));
   RegisterPopup(PopupKind::SettlementPop, EntryFor<GameFinishedPop>("GameFinishedPop"));
+  RegisterPopup(PopupKind::OpenRacePopup,
+                EntryFor<OpenRacePopup>("OpenRacePopup", [](OpenRacePopup& popup, const PopupRequest& request) {
+                  popup.ShowOpenRacePopupEvent(request.nextEvent);
+                  return true;
+                }));
+  RegisterPopup(PopupKind::GameRacePopup,
+                EntryFor<GameRacePopup>("GameRacePopup", [](GameRacePopup& popup, const PopupRequest& request) {
+                  popup.ShowGameRacePopupEvent(request.nextEvent);
+                  return true;
+                }));
+  RegisterPopup(PopupKind::RaceGiftPopup,
+                EntryFor<RaceGiftPopup>("RaceGiftPopup", [](RaceGiftPopup& popup, const PopupRequest& request) {
+                  popup.ShowRaceGiftPopupEvent(request.nextEvent);
+                  return true;
+                }));
 }
 
 }  // namespace wp

@@ -5,6 +5,7 @@
 #include "app/Canvas.h"
 #include "app/Sprites.h"
 #include "locale/LocalizationController.h"
+#include "state/PlayerAvatars.h"
 
 #include <set>
 
@@ -26,6 +27,9 @@ TEST_F(SpritesTest, EveryNameTheGameDrawsExists) {
       "badge_2x", "key", "key_special", "pill", "icon_back", "slider_track", "slider_fill", "slider_handle"};
   for (int i = 1; i <= 5; ++i) required.push_back("trophy_" + std::to_string(i));
   for (int i = 0; i < 12; ++i) required.push_back("avatar_" + std::to_string(i));
+  const std::vector<std::string> avatars = PlayerAvatarSprites();  // what AssetController::PlayerSprites lists
+  EXPECT_EQ(std::set<std::string>(avatars.begin(), avatars.end()).size(), 12u);
+  required.insert(required.end(), avatars.begin(), avatars.end());
   const app::SpriteRegistry& sprites = app::GameSprites();
   for (const std::string& name : required) EXPECT_TRUE(sprites.Has(name)) << name;
 }

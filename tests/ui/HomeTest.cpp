@@ -180,12 +180,12 @@ TEST_F(HomeTest, ChainOrderForANewPlayerAnOldPlayerAndASecondVisitTheSameDay) {
   DateTime today = *Clock::Make(2026, 3, 9, 10);
   Clock::SetSource([&] { return today; });
 
-  EnterAndShow();  // a new player on level 1: no gift, no offer, no name prompt
-  EXPECT_EQ(m_chain, (std::vector<std::string>{"race"}));
+  EnterAndShow();  // a new player on level 1: no gift, no offer, no name prompt, no race yet
+  EXPECT_TRUE(m_chain.empty());
 
   m_chain.clear();
-  today += std::chrono::days(1);  // an old player now, on level 3
-  m_assets->SetGameGradeNumber(3);
+  today += std::chrono::days(1);  // an old player now, on level 5
+  m_assets->SetGameGradeNumber(5);
   m_scenes.LoadScene(HomeController::kSceneName);
   m_loop.Advance(0.6);
   EXPECT_EQ(m_chain, (std::vector<std::string>{"gift", "gem", "name", "race"}));
@@ -194,12 +194,13 @@ TEST_F(HomeTest, ChainOrderForANewPlayerAnOldPlayerAndASecondVisitTheSameDay) {
   m_assets->SetShowDailyGiftPanel(true);  // today's gift was taken
   m_scenes.LoadScene(HomeController::kSceneName);
   m_loop.Advance(0.6);
-  EXPECT_EQ(m_chain, (std::vector<std::string>{"race"})) << "the name prompt shows once per language";
+  EXPECT_TRUE(m_chain.empty()) << "the name prompt and the race invitation show once per language";
 }
 
 TEST_F(HomeTest, WithoutNetworkTheNoticeComesFirstAndASuccessfulRetryContinuesTheChain) {
   RegisterChainProbes();
   m_platform.SetNetworkReachable(false);
+  m_assets->SetGameGradeNumber(5);
   HomeController& home = EnterAndShow();
   EXPECT_TRUE(m_chain.empty());
   NetworkTipsPopup* notice = NetworkTipsPopup::Instance();
@@ -211,7 +212,7 @@ TEST_F(HomeTest, WithoutNetworkTheNoticeComesFirstAndASuccessfulRetryContinuesTh
   EXPECT_TRUE(m_chain.empty()) << "still offline";
   m_platform.SetNetworkReachable(true);
   notice->ButtonRetryClickEvent();
-  EXPECT_EQ(m_chain, (std::vector<std::string>{"race"}));
+  EXPECT_EQ(m_chain, (std::vector<std::string>{"gift", "gem", "name", "race"}));
   m_loop.Advance(0.5);
   EXPECT_FALSE(notice->IsShowing());
 }
@@ -226,7 +227,7 @@ TEST_F(HomeTest, StepsWhosePopupsAreNotBuiltAreSkippedWithOneLineEach) {
   EXPECT_EQ(log.Containing("Home chain: daily gift skipped"), 1);
   EXPECT_EQ(log.Containing("Home chain: free-gem offer skipped"), 1);
   EXPECT_EQ(log.Containing("Home chain: name prompt skipped"), 1);
-  EXPECT_EQ(log.Containing("Home chain: race skipped"), 1);
+  EXPECT_EQ(log.Containing("Home chain: race skipped"), 0) << "the race is built; below level 5 nothing is due";
   EXPECT_TRUE(Events("pop_show").empty()) << "nothing was requested that does not exist";
   EXPECT_TRUE(m_assets->IsShowPlayerNamePopup()) << "the one name prompt is kept for when it exists";
 }

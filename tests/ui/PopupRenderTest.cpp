@@ -9,6 +9,10 @@
 #include "ui/HelpPop.h"
 #include "ui/HomeController.h"
 #include "ui/HomeScene.h"
+#include "ui/OpenRacePopup.h"
+#include "ui/GameRacePopup.h"
+#include "ui/RaceGiftPopup.h"
+#include "frame/Clock.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -77,6 +81,7 @@ TEST_F(PopupRenderTest, SettlementStagesDrawCompletely) {
     SCOPED_TRACE(static_cast<int>(language));
     m_localization->SwitchLanguage(language, false);
     m_assets->SetGameGradeNumber(5);  // progress and scores are kept per language
+    m_assets->OpenGameRaceEvent();    // a race on offer: the settlement opens no invitation
     m_assets->SetRoundFirst(100);
     m_assets->SetRoundSecond(70);
     m_assets->SetRoundThird(160);
@@ -151,6 +156,70 @@ TEST_F(PopupRenderTest, HomeScreenAndNoticesDrawCompletelyInEveryLanguage) {
     scene.Destroy();
     m_loop.Advance(0.1);
   }
+}
+
+TEST_F(PopupRenderTest, RaceScreensDrawCompletelyInEveryLanguage) {
+  DateTime now = *Clock::Make(2026, 5, 4, 9, 0, 0);
+  Clock::SetSource([&] { return now; });
+  m_assets->AssetIsLoaded = true;
+  m_random.Seed(5);
+  for (LanguageType language : {LanguageType::English, LanguageType::Spain, LanguageType::Portugal}) {
+    SCOPED_TRACE(static_cast<int>(language));
+    m_localization->SwitchLanguage(language, false);
+    const std::string tag = language == LanguageType::English ? "en" : language == LanguageType::Spain ? "es" : "pt";
+    m_assets->SetGameGradeNumber(25);
+    m_assets->SetTotalStar(123456);
+    m_assets->SetGemCoin(98765);
+    m_assets->SetPlayerName(language == LanguageType::English ? "Maximilian" : "Guilhermina");
+    m_assets->SetPlayerPhoto(6);
+    m_assets->SetShowDailyGiftPanel(true);
+    Node& scene = m_stage->AddChild("HomeScene");
+    ASSERT_TRUE(BuildHomeScene(scene));
+    m_loop.Advance(1.2);  // the chain opens the invitation by itself
+    ASSERT_TRUE(OpenRacePopup::Instance() && OpenRacePopup::Instance()->IsShowing());
+    m_loop.Advance(0.6);
+    Shoot("race-invite-search-" + tag);
+    m_loop.Advance(2.3);
+    Shoot("race-invite-" + tag);
+    OpenRacePopup::Instance()->ButtonCloseClickEvent();
+    m_loop.Advance(0.5);
+    Shoot("race-offer-button-" + tag);
+
+    // A race running for five hours, the player a little behind the leaders.
+    m_assets->SetGameRaceStartEvent();
+    now += std::chrono::hours(5);
+    m_assets->SetTotalStar(m_assets->TotalStar() + 2150);
+    HomeController::Instance->RefreshRaceWidgets();
+    m_loop.Advance(0.1);
+    Shoot("race-widget-" + tag);
+    PopupController::ShowGamePopupEvent(PopupKind::GameRacePopup, "", nullptr);
+    m_loop.Advance(0.7);
+    Shoot("race-standings-" + tag);
+    GameRacePopup::Instance()->ButtonOKClickEvent();
+    m_loop.Advance(0.5);
+
+    m_assets->SetTotalStar(m_assets->GetRaceTargetStarCount());
+    PopupController::ShowGamePopupEvent(PopupKind::RaceGiftPopup, "", nullptr);
+    m_loop.Advance(0.3);
+    Shoot("race-result-sliding-" + tag);
+    m_loop.Advance(1.0);
+    Shoot("race-result-win-" + tag);
+    RaceGiftPopup::Instance()->OnClickCollect();
+    m_loop.Advance(0.5);
+    Shoot("race-result-collect-" + tag);
+    m_loop.Advance(1.0);
+
+    m_assets->SetGameRaceStartEvent();
+    now += std::chrono::hours(25);
+    PopupController::ShowGamePopupEvent(PopupKind::RaceGiftPopup, "", nullptr);
+    m_loop.Advance(1.3);
+    Shoot("race-result-over-" + tag);
+    RaceGiftPopup::Instance()->ButtonOKClickEvent();
+    m_loop.Advance(0.5);
+    scene.Destroy();
+    m_loop.Advance(0.1);
+  }
+  Clock::SetSource({});
 }
 
 }  // namespace
