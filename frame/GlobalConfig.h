@@ -22,6 +22,10 @@ struct GlobalConfig {
   std::string TaAppId;  // empty disables analytics
   std::string TaReportUrl;
   std::string ShareUrl;
+  // Where players' feedback goes: from the star prompt after levels, and from "Rate us" in the
+  // settings.
+  std::string SupportEmail;
+  std::string ReviewSupportEmail;
 };
 
 // Missing fields keep their defaults; unknown fields are ignored.
@@ -29,6 +33,6 @@ NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(GlobalConfig, DebugMode, AppId, 
                                                 FlurryKey, AdjustKey, AdjustEvents, MaxSdkKey,
                                                 MaxRewardedUnitId, MaxInterstitialUnitId,
                                                 MaxBannerUnitId, AppleID, TaAppId, TaReportUrl,
-                                                ShareUrl)
+                                                ShareUrl, SupportEmail, ReviewSupportEmail)
 
 }  // namespace wp

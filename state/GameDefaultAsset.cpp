@@ -30,6 +30,7 @@ std::optional<GameDefaultAsset> ParseGameDefaultAsset(const std::string& text, c
     a.HintTipGem = j.value("HintTipGem", a.HintTipGem);
     a.VideoGetCoin = j.value("VideoGetCoin", a.VideoGetCoin);
     a.VideoGetGem = j.value("VideoGetGem", a.VideoGetGem);
+    a.FacebookLoginCoin = j.value("FacebookLoginCoin", a.FacebookLoginCoin);
     if (auto it = j.find("EveryTenLevelAward"); it != j.end() && it->is_object()) {
       a.EveryTenLevelAward = ReadAward(*it);
     }
@@ -51,6 +52,7 @@ std::optional<GameDefaultAsset> ParseGameDefaultAsset(const std::string& text, c
 json ToJson(const GameDefaultAsset& a) {
   json j{{"LevelCostCoin", a.LevelCostCoin}, {"HintTipGem", a.HintTipGem},
          {"VideoGetCoin", a.VideoGetCoin},   {"VideoGetGem", a.VideoGetGem},
+         {"FacebookLoginCoin", a.FacebookLoginCoin},
          {"RobotNames", a.RobotNames},       {"RobotTimeLengths", a.RobotTimeLengths}};
   if (a.EveryTenLevelAward) j["EveryTenLevelAward"] = WriteAward(*a.EveryTenLevelAward);
   json items = json::array();

@@ -11,6 +11,7 @@
 #include "ui/CurrencyFly.h"
 #include "state/Utils.h"
 #include "ui/PopupController.h"
+#include "ui/RatingPrompts.h"
 #include "ui/SceneController.h"
 #include "ui/SettlementHost.h"
 #include "ui/UiSound.h"
@@ -247,6 +248,7 @@ void GameFinishedPop::OnCardItemClaim(int key, const EventArgs* args) {
   PlayUiSound(CustomAudioType::CoinAdd);
   if (m_rewardAmount) Utils::Main::IncreaseAnim(m_rewardAmount->Get<Text>(), m_baseReward, m_paid, 0);
   ShowStage(Stage::Claimed);
+  rating::OpenAfterSettlement();  // a rating prompt over the claimed reward, at its levels
 }
 
 // ============================================================================ next level

@@ -14,6 +14,7 @@
 #include "ui/HomeController.h"
 #include "ui/HomeScene.h"
 #include "ui/NetworkTipsPopup.h"
+#include "ui/PlayerNamePopup.h"
 #include "ui/QuitGamePopup.h"
 
 #include <cmath>
@@ -126,6 +127,7 @@ TEST_F(HomeTest, LogoMomentThenTheHomeModuleWithLevelOneFreeAndItsPriceHidden) {
 
 TEST_F(HomeTest, LaterLevelsPayTheirCostWithACoinFlightAndARefusedSpendStartsNothing) {
   m_assets->SetGameGradeNumber(2);
+  m_assets->IsShowPlayerNamePopup();  // the name prompt was offered before
   m_assets->SetMoneyCoin(199);
   HomeController& home = EnterAndShow();
   EXPECT_TRUE(home._EnterGamePrice->Active());
@@ -225,10 +227,13 @@ TEST_F(HomeTest, StepsWhosePopupsAreNotBuiltAreSkippedWithOneLineEach) {
   EnterAndShow();
   EXPECT_EQ(log.Containing("Home chain: daily gift skipped"), 1);
   EXPECT_EQ(log.Containing("Home chain: free-gem offer skipped"), 1);
-  EXPECT_EQ(log.Containing("Home chain: name prompt skipped"), 1);
+  EXPECT_EQ(log.Containing("Home chain: name prompt skipped"), 0) << "the name prompt exists";
+  ASSERT_TRUE(PlayerNamePopup::Instance() && PlayerNamePopup::Instance()->IsShowing());
+  EXPECT_EQ(log.Containing("Home chain: race skipped"), 0) << "the chain waits for the name prompt";
+  KeyInput::Dispatch("Escape");  // leaves the name as it is
   EXPECT_EQ(log.Containing("Home chain: race skipped"), 1);
   EXPECT_TRUE(Events("pop_show").empty()) << "nothing was requested that does not exist";
-  EXPECT_TRUE(m_assets->IsShowPlayerNamePopup()) << "the one name prompt is kept for when it exists";
+  EXPECT_FALSE(m_assets->IsShowPlayerNamePopup()) << "the one name prompt was used";
 }
 
 // --- the header --------------------------------------------------------------------------------
