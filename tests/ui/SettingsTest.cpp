@@ -8,6 +8,7 @@
 #include "engine/Url.h"
 #include "locale/NumberText.h"
 #include "ui/FacebookPopup.h"
+#include "ui/GameFinishedPop.h"
 #include "ui/GameHeadController.h"
 #include "ui/GameSetPopup.h"
 #include "ui/GlobalController.h"
@@ -346,6 +347,30 @@ TEST_F(SettingsTest, AfterLevelsTheTipsAskOncePerLevelAndLanguageAndForwardAtFiv
   m_assets->SetTotalPassNum(30);
   EXPECT_FALSE(rating::OpenAfterSettlement());
   EXPECT_FALSE(rating::OpenFromRewardPanel());
+}
+
+TEST_F(SettingsTest, TheSettlementAsksOnceItsRewardIsClaimed) {
+  MakeGameScreen();
+  auto levels = std::make_shared<GameLevelAsset>();
+  for (int grade = 1; grade <= 30; ++grade) levels->CommonLevels.push_back({grade, {}});
+  m_assets->CurrentGameLevelAsset = levels;
+  for (int guide : {1, 0}) {
+    SCOPED_TRACE(guide);
+    m_assets->SetGuideRateGame(guide);
+    m_assets->SetGameGradeNumber(6);
+    m_assets->SetTotalPassNum(5);
+    PopupController::ShowGamePopupEvent(PopupKind::SettlementPop);
+    m_loop.Advance(0.7);
+    GameFinishedPop& settlement = *GameFinishedPop::Instance();
+    settlement.GetNode().Find("BackImage/Cards/Card1")->Get<Button>()->Click();
+    m_loop.Advance(0.7);
+    EXPECT_EQ(RateForward::Instance(), nullptr) << "not while the cards are up";
+    settlement.OnClickClaim();
+    m_loop.Advance(0.7);
+    EXPECT_EQ(RateForward::Instance() != nullptr && RateForward::Instance()->IsShowing(), guide == 0);
+    settlement.HidePopupEvent(nullptr);
+    m_loop.Advance(0.5);
+  }
 }
 
 TEST_F(SettingsTest, ThreeStarsSendFeedbackFourOpenTheStoreAndSetTheFlag) {
