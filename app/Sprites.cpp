@@ -57,6 +57,7 @@ const SpriteRegistry& GameSprites() {
     AddAvatarSprites(r);
     AddUiSprites(r);
     AddLogoSprites(r);
+    AddSettingsSprites(r);
     return r;
   }();
   return registry;

@@ -53,6 +53,7 @@ void AddUiSprites(SpriteRegistry& r);      // stage, panels, buttons, keys, tile
 void AddArtSprites(SpriteRegistry& r);     // coin, gem, star, strike, gift, trophies, badges
 void AddAvatarSprites(SpriteRegistry& r);  // avatar_0 .. avatar_11
 void AddLogoSprites(SpriteRegistry& r);    // logo_<language>, localized word pictures
+void AddSettingsSprites(SpriteRegistry& r);  // round switches and glyphs, avatar frames, star_dark
 
 // Textures of sprites for one renderer, keyed by name and pixel size.
 class SpriteCache {

@@ -1,8 +1,10 @@
 #include "engine/Platform.h"
 
 #include "engine/Log.h"
+#include "engine/Url.h"
 
 #include <spawn.h>
+#include <sys/utsname.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -133,6 +135,7 @@ bool Platform::IsOpenableURL(std::string_view url) {
   if (url.size() > 8192) return false;
   std::string_view rest;
   const std::string lower = Lower(url.substr(0, 8));
+  if (lower.starts_with("mailto:")) return url::ParseMailTo(url).has_value();
   if (lower.starts_with("https://")) {
     rest = url.substr(8);
   } else if (lower.starts_with("http://")) {
@@ -148,9 +151,15 @@ bool Platform::IsOpenableURL(std::string_view url) {
   return true;
 }
 
+std::string Platform::DeviceNameFromSystem() {
+  struct utsname names {};
+  if (uname(&names) != 0) return "computer";
+  return std::string(names.sysname) + " " + names.machine;
+}
+
 bool Platform::OpenURL(std::string_view url) {
   if (!IsOpenableURL(url)) {
-    log::Error(kTag, "Refused to open \"{}\": only http and https URLs with a host are opened", url);
+    log::Error(kTag, "Refused to open \"{}\": only http and https URLs with a host, and mailto with one address, a subject and a body, are opened", url);
     return false;
   }
   opened_urls_.emplace_back(url);

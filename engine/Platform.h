@@ -30,6 +30,10 @@ class Platform {
   // "Linux" on this build.
   const std::string& PlatformName() const { return platform_name_; }
   void SetPlatformName(std::string name) { platform_name_ = std::move(name); }
+  // The kind of device, "Linux x86_64" (system and machine, never the host name).
+  const std::string& DeviceName() const { return device_name_; }
+  void SetDeviceName(std::string name) { device_name_ = std::move(name); }
+  static std::string DeviceNameFromSystem();
 
   // --- language
   const DeviceLanguage& Language() const { return language_; }
@@ -57,7 +61,8 @@ class Platform {
   static std::string DefaultPersistentPath(const char* xdg_data_home, const char* home);
 
   // --- URLs
-  // Accepts only http and https URLs. Records each accepted URL and, when launching is on,
+  // Accepts only http and https URLs with a host, and mailto URLs of the form url::MailTo
+  // builds (one address, a subject and a body; see engine/Url.h). Records each accepted URL and, when launching is on,
   // runs the opener program with the URL as its single argument (no shell). Returns false
   // for a refused URL or a launch that failed.
   bool OpenURL(std::string_view url);
@@ -79,6 +84,7 @@ class Platform {
   std::string identifier_ = "org.wordpoll.game";
   std::string version_;
   std::string platform_name_ = "Linux";
+  std::string device_name_ = DeviceNameFromSystem();
   DeviceLanguage language_;
   bool reachable_ = true;
   bool forced_offline_ = false;

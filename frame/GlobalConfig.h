@@ -23,6 +23,10 @@ struct GlobalConfig {
   std::string TaReportUrl;
   std::string ShareUrl;
   bool TrackRejectedWords = true;  // the "word_rejected" analytics event
+  // Where players' feedback goes: from the star prompt after levels, and from "Rate us" in the
+  // settings.
+  std::string SupportEmail;
+  std::string ReviewSupportEmail;
 };
 
 // Missing fields keep their defaults; unknown fields are ignored.
@@ -30,6 +34,6 @@ NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(GlobalConfig, DebugMode, AppId, 
                                                 FlurryKey, AdjustKey, AdjustEvents, MaxSdkKey,
                                                 MaxRewardedUnitId, MaxInterstitialUnitId,
                                                 MaxBannerUnitId, AppleID, TaAppId, TaReportUrl,
-                                                ShareUrl, TrackRejectedWords)
+                                                ShareUrl, TrackRejectedWords, SupportEmail, ReviewSupportEmail)
 
 }  // namespace wp

@@ -76,6 +76,9 @@ inline constexpr StoreKey ShowDailyGiftPanel{"showdailygiftpanel", KeyForm::Glob
 inline constexpr StoreKey LoginRewardDayCount{"loginrewarddaycount", KeyForm::Global}; // int, 0
 inline constexpr StoreKey IsReceiveFacebookRewardCoin{"isrewardfacebookcoin", KeyForm::Global};  // flag, 0, flushed
 inline constexpr StoreKey GuideRateGame{"currentisratedgame", KeyForm::Global};        // int, 0, flushed
+inline constexpr StoreKey GameCurrentIsRated{"currentgameisrated", KeyForm::Global};   // int, 0, flushed
+// Set once the home screen has invited the player to the social login.
+inline constexpr StoreKey FacebookLoginAsked{"facebookloginasked", KeyForm::Global};   // flag, 0, flushed
 inline constexpr StoreKey FirstJoin{"firstjoin", KeyForm::Global};                     // int, 0
 inline constexpr StoreKey FirstDay{"faith_firstDay", KeyForm::Global};                 // date, "", flushed
 // Set when the store was found damaged at start-up; cleared once the player has been told.

@@ -383,6 +383,14 @@ bool AssetController::SetIsReceiveFacebookRewardCoin(bool value) {
 }
 
 int AssetController::GuideRateGame() const { return ReadInt(StoreKeys::GuideRateGame, 0); }
+int AssetController::GameCurrentIsRated() const { return ReadInt(StoreKeys::GameCurrentIsRated, 0); }
+bool AssetController::SetGameCurrentIsRated(int value) {
+  return WriteInt(StoreKeys::GameCurrentIsRated, value, /*flush=*/true);
+}
+bool AssetController::FacebookLoginAsked() const { return ReadInt(StoreKeys::FacebookLoginAsked, 0) == 1; }
+bool AssetController::SetFacebookLoginAsked(bool value) {
+  return WriteInt(StoreKeys::FacebookLoginAsked, value ? 1 : 0, /*flush=*/true);
+}
 bool AssetController::SetGuideRateGame(int value) {
   return WriteInt(StoreKeys::GuideRateGame, value, /*flush=*/true);
 }

@@ -193,6 +193,11 @@ class AssetController : public Owned, public SingleInstance<AssetController>, pu
   bool SetIsReceiveFacebookRewardCoin(bool value);
   int GuideRateGame() const;
   bool SetGuideRateGame(int value);  // flushed
+  int GameCurrentIsRated() const;
+  bool SetGameCurrentIsRated(int value);  // flushed
+  // The home screen invites to the social login at most once.
+  bool FacebookLoginAsked() const;
+  bool SetFacebookLoginAsked(bool value);  // flushed
   int FirstJoin() const;
   bool SetFirstJoin(int value);
   // The first day the game was opened, or nullopt for "never".

@@ -41,6 +41,7 @@ std::optional<GameDefaultAsset> ParseGameDefaultAsset(const std::string& text, c
     a.HintTipGem = Int(j, "HintTipGem", a.HintTipGem, logTag);
     a.VideoGetCoin = Int(j, "VideoGetCoin", a.VideoGetCoin, logTag);
     a.VideoGetGem = Int(j, "VideoGetGem", a.VideoGetGem, logTag);
+    a.FacebookLoginCoin = Int(j, "FacebookLoginCoin", a.FacebookLoginCoin, logTag);
     if (auto it = j.find("EveryTenLevelAward"); it != j.end() && it->is_object()) {
       a.EveryTenLevelAward = ReadAward(*it, logTag);
     }
@@ -70,6 +71,7 @@ std::optional<GameDefaultAsset> ParseGameDefaultAsset(const std::string& text, c
 json ToJson(const GameDefaultAsset& a) {
   json j{{"LevelCostCoin", a.LevelCostCoin}, {"HintTipGem", a.HintTipGem},
          {"VideoGetCoin", a.VideoGetCoin},   {"VideoGetGem", a.VideoGetGem},
+         {"FacebookLoginCoin", a.FacebookLoginCoin},
          {"RobotNames", a.RobotNames},       {"RobotTimeLengths", a.RobotTimeLengths}};
   if (a.EveryTenLevelAward) j["EveryTenLevelAward"] = WriteAward(*a.EveryTenLevelAward);
   json items = json::array();

@@ -21,6 +21,7 @@ struct GameDefaultAsset {
   int HintTipGem = 0;
   int VideoGetCoin = 0;
   int VideoGetGem = 0;
+  int FacebookLoginCoin = 300;  // the one-time reward of the first social login
   std::optional<AwardItem> EveryTenLevelAward;
   std::vector<SignInAwardItem> SignInAwardItems;
   std::vector<std::string> RobotNames;

@@ -12,6 +12,7 @@
 #include "state/Utils.h"
 #include "ui/PopupController.h"
 #include "ui/RaceEntry.h"
+#include "ui/RatingPrompts.h"
 #include "ui/SceneController.h"
 #include "ui/SettlementHost.h"
 #include "ui/UiSound.h"
@@ -252,6 +253,7 @@ void GameFinishedPop::OnCardItemClaim(int key, const EventArgs* args) {
   PlayUiSound(CustomAudioType::CoinAdd);
   if (m_rewardAmount) Utils::Main::IncreaseAnim(m_rewardAmount->Get<Text>(), m_baseReward, m_paid, 0);
   ShowStage(Stage::Claimed);
+  rating::OpenAfterSettlement();  // a rating prompt over the claimed reward, at its levels
 }
 
 // --- next level

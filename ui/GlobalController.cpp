@@ -5,6 +5,7 @@
 #include "engine/Log.h"
 #include "engine/Loop.h"
 #include "engine/Platform.h"
+#include "engine/Url.h"
 #include "engine/Prefs.h"
 #include "engine/Resources.h"
 #include "frame/EventListener.h"
@@ -56,21 +57,6 @@ int WholeDaysBetween(DateTime from, DateTime to) {
   return static_cast<int>(std::chrono::floor<std::chrono::days>(Clock::DateOf(to) - Clock::DateOf(from)).count());
 }
 
-// The percent-encoded form of a query value.
-std::string EncodeQueryValue(std::string_view value) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string out;
-  for (unsigned char c : value) {
-    if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
-      out += static_cast<char>(c);
-    } else {
-      out += '%';
-      out += kHex[c >> 4];
-      out += kHex[c & 15];
-    }
-  }
-  return out;
-}
 
 }  // namespace
 
@@ -232,7 +218,7 @@ std::string GlobalController::StoreAddress(std::string_view identifier) {
   if (identifier.empty()) return {};
   std::string url(kStoreOrigin);
   url += "/store/apps/details?id=";
-  url += EncodeQueryValue(identifier);
+  url += url::Encode(identifier);
   return url;
 }
 

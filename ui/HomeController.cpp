@@ -227,10 +227,25 @@ void HomeController::OpenPlayerNameStep() {
   PopupController* popups = PopupController::Instance();
   AssetController* assets = AssetController::Instance();
   if (popups && popups->HasPopup(PopupKind::PlayerNamePopup) && assets && !assets->IsShowPlayerNamePopup()) {
+    OpenSocialStep();
+    return;
+  }
+  OpenChainPopup("name prompt", PopupKind::PlayerNamePopup, "", {}, Then(&HomeController::OpenSocialStep));
+}
+
+// 7b: the social login invitation, once, from level 4, for a player who never had its reward.
+void HomeController::OpenSocialStep() {
+  PopupController* popups = PopupController::Instance();
+  AssetController* assets = AssetController::Instance();
+  if (!popups || !popups->HasPopup(PopupKind::FacebookLoginPopup) || !assets ||
+      assets->GameGradeNumber() <= kSocialInviteAfterLevel || assets->FacebookLoginAsked() ||
+      assets->IsReceiveFacebookRewardCoin()) {
     OpenRaceStep();
     return;
   }
-  OpenChainPopup("name prompt", PopupKind::PlayerNamePopup, "", {}, Then(&HomeController::OpenRaceStep));
+  assets->SetFacebookLoginAsked(true);
+  OpenChainPopup("social login", PopupKind::FacebookLoginPopup, "EnterHomeShowFacebookLogin", MakeArgs(true),
+                 Then(&HomeController::OpenRaceStep));
 }
 
 // 8: the race of stars: the invitation once per language, the result of a race that is over,

@@ -7,8 +7,8 @@
 // The opening chain runs once per showing of the home screen, each step opening its popup with
 // the next step as its continuation:
 //   4 network notice (NetworkTipsPopup) -> 5 daily gift (DailyLoginPopup) -> 6 free-gem offer
-//   (VideoGemPop) -> 7 player name (PlayerNamePopup) -> 8 race (OpenRacePopup / RaceGiftPopup,
-//   then the race widgets).
+//   (VideoGemPop) -> 7 player name (PlayerNamePopup) -> social login invitation (FacebookPopup,
+//   once, from level 4) -> 8 race (OpenRacePopup / RaceGiftPopup, then the race widgets).
 // A step whose popup this build does not have is skipped with one log line ("Home chain: ...
 // skipped"), so the chain never stalls; registering the popup's kind with the factory is all a
 // later popup needs to take its place.
@@ -36,6 +36,8 @@ class HomeController : public SceneController {
   static constexpr const char* kSceneName = "HomeScene";
   static constexpr double kLogoSeconds = 0.5;
   static constexpr double kPlayGrowSeconds = 0.5;
+  // The social login is offered once the player has passed this level.
+  static constexpr int kSocialInviteAfterLevel = 3;
 
   HomeController();
 
@@ -51,6 +53,7 @@ class HomeController : public SceneController {
   void OpenDailyGiftStep();
   void OpenFreeGemStep();
   void OpenPlayerNameStep();
+  void OpenSocialStep();
   void OpenRaceStep();
   // Hides the race button and widget, then shows whichever the race state asks for.
   void RefreshRaceWidgets();

@@ -37,6 +37,7 @@ constexpr std::array kRows = {
     PopupKindInfo{K::OpenRacePopup, "OpenRacePopup", "OpenRacePopup", N, "", N, N, N, Y},
     PopupKindInfo{K::GameRacePopup, "GameRacePopup", "GameRacePopup", N, "", N, N, N, Y},
     PopupKindInfo{K::RaceGiftPopup, "RaceGiftPopup", "RaceGiftPopup", N, "", N, N, N, Y},
+    PopupKindInfo{K::RateUsPopup, "RateUsPopup", "RateGamePopup", Y, "RateGamePopup", N, Y, N, Y},
 };
 
 }  // namespace

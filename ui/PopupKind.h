@@ -33,6 +33,8 @@ enum class PopupKind : int {
   OpenRacePopup = 55,
   GameRacePopup = 56,
   RaceGiftPopup = 57,
+  // "Rate us" in the settings: the second star popup.
+  RateUsPopup = 58,
 };
 
 // One row of the kind table.

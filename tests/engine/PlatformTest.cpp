@@ -163,7 +163,8 @@ TEST(PlatformUrl, OnlyWebUrlsWithAHostAreOpened) {
       {"http://example.com/a?b=$(id);c=`id`", true},   // harmless: never seen by a shell
       {"file:///etc/passwd", false},
       {"javascript:alert(1)", false},
-      {"mailto:someone@example.com", false},
+      {"mailto:someone@example.com", true},
+      {"mailto:a@example.com,b@example.com", false},  // one address only
       {"https://", false},
       {"https:///path", false},
       {"https://example.com/\nsecond", false},

@@ -14,6 +14,7 @@
 #include "ui/HomeController.h"
 #include "ui/HomeScene.h"
 #include "ui/NetworkTipsPopup.h"
+#include "ui/PlayerNamePopup.h"
 #include "ui/QuitGamePopup.h"
 
 #include <cmath>
@@ -54,6 +55,7 @@ class HomeTest : public uitest::UiTest {
     Probe<0>(PopupKind::DailyLoginPopup, "gift");
     Probe<44>(PopupKind::VideoGemPop, "gem");
     Probe<53>(PopupKind::PlayerNamePopup, "name");
+    Probe<13>(PopupKind::FacebookLoginPopup, "social");
     Probe<55>(PopupKind::OpenRacePopup, "race");
   }
   template <int N>
@@ -126,6 +128,7 @@ TEST_F(HomeTest, LogoMomentThenTheHomeModuleWithLevelOneFreeAndItsPriceHidden) {
 
 TEST_F(HomeTest, LaterLevelsPayTheirCostWithACoinFlightAndARefusedSpendStartsNothing) {
   m_assets->SetGameGradeNumber(2);
+  m_assets->IsShowPlayerNamePopup();  // the name prompt was offered before
   m_assets->SetMoneyCoin(199);
   HomeController& home = EnterAndShow();
   EXPECT_TRUE(home._EnterGamePrice->Active());
@@ -188,7 +191,7 @@ TEST_F(HomeTest, ChainOrderForANewPlayerAnOldPlayerAndASecondVisitTheSameDay) {
   m_assets->SetGameGradeNumber(5);
   m_scenes.LoadScene(HomeController::kSceneName);
   m_loop.Advance(0.6);
-  EXPECT_EQ(m_chain, (std::vector<std::string>{"gift", "gem", "name", "race"}));
+  EXPECT_EQ(m_chain, (std::vector<std::string>{"gift", "gem", "name", "social", "race"}));
 
   m_chain.clear();
   m_assets->SetShowDailyGiftPanel(true);  // today's gift was taken
@@ -212,7 +215,7 @@ TEST_F(HomeTest, WithoutNetworkTheNoticeComesFirstAndASuccessfulRetryContinuesTh
   EXPECT_TRUE(m_chain.empty()) << "still offline";
   m_platform.SetNetworkReachable(true);
   notice->ButtonRetryClickEvent();
-  EXPECT_EQ(m_chain, (std::vector<std::string>{"gift", "gem", "name", "race"}));
+  EXPECT_EQ(m_chain, (std::vector<std::string>{"gift", "gem", "name", "social", "race"}));
   m_loop.Advance(0.5);
   EXPECT_FALSE(notice->IsShowing());
 }
@@ -226,10 +229,12 @@ TEST_F(HomeTest, StepsWhosePopupsAreNotBuiltAreSkippedWithOneLineEach) {
   EnterAndShow();
   EXPECT_EQ(log.Containing("Home chain: daily gift skipped"), 1);
   EXPECT_EQ(log.Containing("Home chain: free-gem offer skipped"), 1);
-  EXPECT_EQ(log.Containing("Home chain: name prompt skipped"), 1);
+  EXPECT_EQ(log.Containing("Home chain: name prompt skipped"), 0) << "the name prompt exists";
+  ASSERT_TRUE(PlayerNamePopup::Instance() && PlayerNamePopup::Instance()->IsShowing());
+  EXPECT_EQ(log.Containing("Home chain: race skipped"), 0) << "the chain waits for the name prompt";
+  KeyInput::Dispatch("Escape");  // leaves the name as it is
   EXPECT_EQ(log.Containing("Home chain: race skipped"), 0) << "the race is built; below level 5 nothing is due";
-  EXPECT_TRUE(Events("pop_show").empty()) << "nothing was requested that does not exist";
-  EXPECT_TRUE(m_assets->IsShowPlayerNamePopup()) << "the one name prompt is kept for when it exists";
+  EXPECT_FALSE(m_assets->IsShowPlayerNamePopup()) << "the one name prompt was used";
 }
 
 // --- the header

@@ -5,6 +5,7 @@
 #include "app/Fonts.h"
 #include "app/Frontend.h"
 #include "ui/GameFinishedPop.h"
+#include "ui/GameSetPopup.h"
 #include "ui/GameTipsPopup.h"
 #include "ui/HelpPop.h"
 #include "ui/HomeController.h"
@@ -13,6 +14,8 @@
 #include "ui/GameRacePopup.h"
 #include "ui/RaceGiftPopup.h"
 #include "frame/Clock.h"
+#include "ui/PlayerNamePopup.h"
+#include "ui/RatePop.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -173,6 +176,8 @@ TEST_F(PopupRenderTest, RaceScreensDrawCompletelyInEveryLanguage) {
     m_assets->SetPlayerName(language == LanguageType::English ? "Maximilian" : "Guilhermina");
     m_assets->SetPlayerPhoto(6);
     m_assets->SetShowDailyGiftPanel(true);
+    m_assets->SetFacebookLoginAsked(true);
+    m_assets->IsShowPlayerNamePopup();  // the name prompt was shown before
     Node& scene = m_stage->AddChild("HomeScene");
     ASSERT_TRUE(BuildHomeScene(scene));
     m_loop.Advance(1.2);  // the chain opens the invitation by itself
@@ -220,6 +225,49 @@ TEST_F(PopupRenderTest, RaceScreensDrawCompletelyInEveryLanguage) {
     m_loop.Advance(0.1);
   }
   Clock::SetSource({});
+}
+
+TEST_F(PopupRenderTest, SettingsProfileRatingAndLoginPopupsDrawCompletelyInEveryLanguage) {
+  for (LanguageType language : {LanguageType::English, LanguageType::Spain, LanguageType::Portugal}) {
+    SCOPED_TRACE(static_cast<int>(language));
+    m_localization->SwitchLanguage(language, false);
+    const std::string tag = language == LanguageType::English ? "en" : language == LanguageType::Spain ? "es" : "pt";
+    auto shoot = [&](PopupKind kind, const std::string& name, EventArgs infos = {}) {
+      PopupController::ShowGamePopupEvent(kind, "", nullptr, std::move(infos));
+      m_loop.Advance(0.7);
+      Shoot(name + "-" + tag);
+    };
+    auto hideAll = [&] {
+      Node* layer = PopupController::CurrentPopupModule();
+      for (std::size_t i = 0; layer && i < layer->ChildCount(); ++i) layer->Child(i)->SetActive(false);
+    };
+    shoot(PopupKind::GameSetPopup, "settings");
+    m_sound->SetMusicEnabled(false);
+    shoot(PopupKind::GameSetPopup, "settings-music-off");
+    m_sound->SetMusicEnabled(true);
+    GameSetPopup::Instance()->ShowLanguagePopupEvent();
+    Shoot("settings-language-" + tag);
+    hideAll();
+    m_assets->SetPlayerName("Maximiliano Sol");
+    shoot(PopupKind::PlayerNamePopup, "name");
+    PlayerNamePopup::Instance()->NameInput()->SetText("two\tparts");
+    PlayerNamePopup::Instance()->ButtonSaveClickEvent(false);
+    Shoot("name-refused-" + tag);
+    hideAll();
+    m_assets->SetPlayerPhoto(9);
+    shoot(PopupKind::PlayerInfoPopup, "profile");
+    hideAll();
+    shoot(PopupKind::PrepositionPop, "rate-forward");
+    hideAll();
+    shoot(PopupKind::RateTipsPopup, "rate-tips");
+    hideAll();
+    shoot(PopupKind::RateGamePopup, "rate-stars");
+    RatePop::Instance()->GetNode().Find("BackImage/Stars/Star2")->Get<Button>()->Click();
+    Shoot("rate-stars-three-" + tag);
+    hideAll();
+    shoot(PopupKind::FacebookLoginPopup, "login", MakeArgs(true));
+    hideAll();
+  }
 }
 
 }  // namespace

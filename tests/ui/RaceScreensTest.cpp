@@ -320,6 +320,7 @@ TEST_F(RaceScreensTest, OneWholeRaceFromTheInvitationToThePayment) {
   m_random.Seed(15);
   m_assets->SetShowDailyGiftPanel(true);                 // today's gift was taken
   m_prefs->SetInt("Englishisshowplayernamepopup", 1);  // and the name chosen
+  m_assets->SetFacebookLoginAsked(true);                 // and the social login offered
   m_scenes.LoadScene(HomeController::kSceneName);
   m_loop.Advance(1.2);  // logo, home module, chain: the invitation opens by itself
   OpenRacePopup* invite = OpenRacePopup::Instance();
