@@ -74,6 +74,8 @@ const Refusal kRefusals[] = {
     {"ScoreNotANumber", [](json& l) { Answer(l, 2)["Score"] = "20"; },
      {"answer 3 (\"Plum\"): Score is not a whole number"}},
     {"NoSpelling", [](json& l) { Answer(l, 2)["Words"] = json::array(); }, {"answer 3: has no spelling"}},
+    {"RepeatedQuestion", [](json& l) { l["CommonLevels"][1]["QuestionItems"][0]["Desc"] = "V1  QUÉSTION 1.1"; },
+     {"level 2, question 1 (ID 21): question \"V1  QUÉSTION 1.1\" repeats ", "level 1, question 1 (ID 11)"}},
 };
 
 class PackRefusalTest : public PackToolTest, public ::testing::WithParamInterface<Refusal> {};
@@ -135,6 +137,46 @@ TEST_F(PackToolTest, WarnsAboutALoneSpellingAmongPluralsButBuilds) {
   EXPECT_EQ(check.status, 0);
   EXPECT_THAT(check.output, HasSubstr("warning: " + English().string() +
                                       ": level 2, question 1 (ID 21), answer 2 (\"Pear\"): has a single spelling"));
+}
+
+TEST_F(PackToolTest, RepeatIsFoundAcrossFilesButNotAcrossLanguages) {
+  json later = MakeLevels(1, "v1", 4);
+  later["CommonLevels"][0]["QuestionItems"][1]["Desc"] = "v1 Question 2.3";
+  WriteFile(source.root / "levels" / "English" / "levels-026-050.json", later.dump(2));
+  json spanish = MakeLevels(3, "es");
+  spanish["CommonLevels"][0]["QuestionItems"][0]["Desc"] = "v1 question 1.1";
+  WriteFile(source.root / "levels" / "Spain" / "levels-001-025.json", spanish.dump());
+  const ToolResult result = RunPack({"check", source.root.string()});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_THAT(result.output, HasSubstr("levels-026-050.json: level 4, question 2 (ID 42): question \"v1 Question 2.3\" repeats " +
+                                       English().string() + ": level 2, question 3 (ID 23)"));
+  EXPECT_THAT(result.output, HasSubstr(": 1 errors"));
+}
+
+TEST_F(PackToolTest, WarnsAboutAnAnswerOfPhrasesOnlyButBuilds) {
+  const std::string says = "has only spellings of several words";
+  struct Case {
+    std::vector<std::string> words;
+    bool warns;
+  };
+  const Case cases[] = {
+      {{"Take a shower", "Have a bath"}, true},
+      {{"Peanut butter"}, true},
+      {{"Take a shower", "Shower"}, false},
+      {{"Snow White", "Snow white"}, false},  // a name is typed whole
+      {{"Queen of Hearts"}, false},
+      {{"Red white and blue"}, true},
+  };
+  for (const Case& c : cases) {
+    json levels = EnglishLevels();
+    Answer(levels, 1)["Words"] = c.words;
+    SetEnglishLevels(levels);
+    const ToolResult check = RunPack({"check", source.root.string()});
+    EXPECT_EQ(check.status, 0) << check.output;
+    const std::string line = "warning: " + English().string() + ": level 2, question 1 (ID 21), answer 2 (\"" +
+                             c.words.front() + "\"): " + says;
+    EXPECT_EQ(check.Says(line), c.warns) << c.words.front() << "\n" << check.output;
+  }
 }
 
 TEST_F(PackToolTest, CommandLineMistakesExitWithTwo) {

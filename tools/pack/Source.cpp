@@ -6,6 +6,10 @@
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
+#include <unicode/normalizer2.h>
+#include <unicode/uchar.h>
+#include <unicode/unistr.h>
+#include <unicode/utf8.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -65,6 +69,47 @@ bool IsTypeable(const std::u32string& upper, LanguageType language) {
 }
 
 std::string Quote(std::string_view text) { return json(std::string(text)).dump(); }
+
+// A question text as compared for repeats: upper-cased, accents dropped, runs of spaces as one.
+std::string FoldedQuestion(const std::string& desc, LanguageType language) {
+  UErrorCode status = U_ZERO_ERROR;
+  const icu::Normalizer2* nfd = icu::Normalizer2::getNFDInstance(status);
+  icu::UnicodeString text = icu::UnicodeString::fromUTF8(ToUpper(desc, language));
+  if (U_SUCCESS(status)) text = nfd->normalize(text, status);
+  icu::UnicodeString folded;
+  bool space = true;  // drops leading spaces
+  for (int32_t i = 0; i < text.length(); i = text.moveIndex32(i, 1)) {
+    const UChar32 c = text.char32At(i);
+    if (u_charType(c) == U_NON_SPACING_MARK) continue;
+    if (u_isUWhiteSpace(c)) {
+      if (!space) folded.append(static_cast<UChar>(u' '));
+      space = true;
+      continue;
+    }
+    folded.append(c);
+    space = false;
+  }
+  if (folded.endsWith(icu::UnicodeString(u' '))) folded.truncate(folded.length() - 1);
+  std::string out;
+  folded.toUTF8String(out);
+  return out;
+}
+
+// "Snow White", "Big Ben": a name, whose words are not typed alone.
+bool LooksLikeName(const std::string& spelling) {
+  const auto first = spelling.find_first_not_of(' ');
+  const auto lastSpace = spelling.find_last_of(' ');
+  if (first == std::string::npos || lastSpace == std::string::npos) return false;
+  auto upperInitial = [](std::string_view word) {
+    if (word.empty()) return false;
+    UChar32 c = 0;
+    int32_t i = 0;
+    U8_NEXT(word.data(), i, static_cast<int32_t>(word.size()), c);
+    return c > 0 && u_isupper(c) != 0;
+  };
+  return upperInitial(std::string_view(spelling).substr(first)) &&
+         upperInitial(std::string_view(spelling).substr(lastSpace + 1));
+}
 
 // Where a fault is: "file: level 7, question 2 (ID 72), answer 3 (\"Pear\")".
 struct Place {
@@ -179,6 +224,11 @@ struct LevelReader {
                     ? "has no spelling that can be typed (letters A to Z, Ñ and the space only)"
                     : "has no spelling that can be typed (letters A to Z and the space only)");
     }
+    // Players type the head word alone ("Shower" for "Take a shower"); names are typed whole.
+    const bool onlyPhrases = std::all_of(answer.Words.begin(), answer.Words.end(),
+                                         [](const std::string& w) { return w.find(' ') != std::string::npos; });
+    if (!answer.Words.empty() && onlyPhrases && !LooksLikeName(answer.Words.front()))
+      Warn(at, "has only spellings of several words; add the single word a player would type (the head word, a short form)");
     return answer;
   }
 
@@ -450,6 +500,17 @@ void ReadLevels(const fs::path& src, LanguageContent& lang, Diagnostics& d) {
   }
   std::stable_sort(levels.begin(), levels.end(),
                    [](const auto& a, const auto& b) { return a.first.GradeNumber < b.first.GradeNumber; });
+
+  // The same question twice in a language, told apart only by case or accents, is a repeat.
+  std::map<std::string, std::string> asked;  // folded Desc -> where it was first asked
+  for (const auto& [level, file] : levels) {
+    for (std::size_t qi = 0; qi < level.QuestionItems.size(); ++qi) {
+      const QuestionItem& q = level.QuestionItems[qi];
+      const std::string where = fmt::format("{}: level {}, question {} (ID {})", file, level.GradeNumber, qi + 1, q.ID);
+      auto [it, fresh] = asked.emplace(FoldedQuestion(q.Desc, lang.type), where);
+      if (!fresh) d.Error(fmt::format("{}: question {} repeats {}", where, Quote(q.Desc), it->second));
+    }
+  }
   for (auto& [level, file] : levels) lang.levels.CommonLevels.push_back(std::move(level));
   BuildLevelWords(lang, dir / "LevelWords.json", (dir / "LevelWords.json").string(), d);
 }
