@@ -1,12 +1,19 @@
 // The popups this build has, by kind: one line per popup class, its layout named after it
 // (data/layouts/<Class>.json). A new popup adds its include and its line here; see "Adding a
 // popup" in docs/architecture.md.
+#include "ui/CollectAwardItemsPopup.h"
+#include "ui/DailyLoginPopup.h"
 #include "ui/GameFinishedPop.h"
 #include "ui/GameTipsPopup.h"
+#include "ui/GetFreeCoinPop.h"
+#include "ui/GetFreeGemPop.h"
+#include "ui/GetRewardPop.h"
 #include "ui/HelpPop.h"
 #include "ui/NetworkTipsPopup.h"
 #include "ui/PopupController.h"
 #include "ui/QuitGamePopup.h"
+#include "ui/RewardGiftPanel.h"
+#include "ui/VideoFailedPop.h"
 
 namespace wp {
 
@@ -29,6 +36,43 @@ void PopupController::RegisterBuiltInPopups() {
                 }));
   RegisterPopup(PopupKind::TipPop, EntryFor<HelpPop>("HelpPop"));
   RegisterPopup(PopupKind::SettlementPop, EntryFor<GameFinishedPop>("GameFinishedPop"));
+
+  // Rewards and video offers.
+  RegisterPopup(PopupKind::DailyLoginPopup,
+                EntryFor<DailyLoginPopup>("DailyLoginPopup", [](DailyLoginPopup& popup, const PopupRequest& request) {
+                  const bool* another = request.Info<bool>(0);
+                  const bool* first = request.Info<bool>(1);
+                  if (!another || !first) return false;
+                  popup.ShowDailyLoginPopupEvent(request.showReason, *another, request.nextEvent, *first);
+                  return true;
+                }));
+  RegisterPopup(PopupKind::CollectItemsPopup,
+                EntryFor<CollectAwardItemsPopup>("CollectAwardItemsPopup", [](CollectAwardItemsPopup& popup, const PopupRequest& request) {
+                  const auto* items = request.Info<std::vector<AwardItem>>(0);
+                  if (!items) return false;
+                  popup.ShowCollectAwardItemsPopupEvent(request.showReason, *items, request.nextEvent);
+                  return true;
+                }));
+  RegisterPopup(PopupKind::RewardGiftPopup,
+                EntryFor<RewardGiftPanel>("RewardGiftPanel", [](RewardGiftPanel& panel, const PopupRequest& request) {
+                  const AwardItem* item = request.Info<AwardItem>(0);
+                  const bool* chapter = request.Info<bool>(1);
+                  if (!item || !chapter) return false;
+                  panel.ShowRewardGiftPanel(request.showReason, *item, *chapter, request.nextEvent);
+                  return true;
+                }));
+  RegisterPopup(PopupKind::GetRewardPop, EntryFor<GetRewardPop>("GetRewardPop"));
+  RegisterPopup(PopupKind::VedioFailedPop, EntryFor<VideoFailedPop>("VideoFailedPop"));
+  RegisterPopup(PopupKind::VideoGemPop,
+                EntryFor<GetFreeGemPop>(VideoOfferPop::kLayout, [](GetFreeGemPop& popup, const PopupRequest& request) {
+                  popup.Open(request.nextEvent);
+                  return true;
+                }));
+  RegisterPopup(PopupKind::VideoCoinPop,
+                EntryFor<GetFreeCoinPop>(VideoOfferPop::kLayout, [](GetFreeCoinPop& popup, const PopupRequest& request) {
+                  popup.Open(request.showReason.empty() ? GetFreeCoinPop::kHeaderReason : request.showReason);
+                  return true;
+                }));
 }
 
 }  // namespace wp

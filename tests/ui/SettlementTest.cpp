@@ -3,6 +3,8 @@
 // banner replay, and the path for a player who cannot pay.
 #include "UiFixture.h"
 #include "ui/GameFinishedPop.h"
+#include "ui/GetFreeCoinPop.h"
+#include "ui/GetRewardPop.h"
 
 #include <algorithm>
 #include <set>
@@ -69,6 +71,17 @@ class SettlementTest : public UiTest {
     m_loop.Advance(toTheEnd ? Ads().GetSettings().adLength + 0.2 : 0.3);
     Ads().CloseAd();
     m_loop.Advance(0.2);
+  }
+  // The open free-coin offer: watch, then collect on the thank-you popup.
+  void WatchOfferedVideo() {
+    m_loop.Advance(0.7);
+    GetFreeCoinPop::Instance()->OnClickWatch();
+    ASSERT_EQ(Ads().ShowingPlacement(), "GetFreeCoin");
+    WatchVideo(true);
+    m_loop.Advance(0.5);
+    ASSERT_TRUE(GetRewardPop::Instance() && GetRewardPop::Instance()->IsShowing());
+    GetRewardPop::Instance()->OnClickClose();
+    m_loop.Advance(1.5);
   }
   std::vector<nlohmann::json> CoinEvents(std::string_view name, std::string_view reason) const {
     std::vector<nlohmann::json> found;
@@ -202,16 +215,18 @@ TEST_F(SettlementTest, APlayerWhoCannotPayIsToldAndOfferedFreeCoins) {
   EXPECT_EQ(TextAt("BackImage/FreeCoinButton/Text"), "Watch a video for 100 coins");
   EXPECT_TRUE(CoinEvents("coin_cost", "PlayLevel").empty());
 
-  Tap("BackImage/FreeCoinButton");
-  EXPECT_EQ(Ads().ShowingPlacement(), "GetFreeCoin");
-  WatchVideo(true);
+  // The free-coin offer opened by itself; its video pays through the thank-you popup.
+  ASSERT_NE(GetFreeCoinPop::Instance(), nullptr);
+  EXPECT_TRUE(GetFreeCoinPop::Instance()->IsShowing());
+  WatchOfferedVideo();
   EXPECT_EQ(m_assets->MoneyCoin(), 20 * m + 100);
-  EXPECT_EQ(CoinEvents("coin_get", "WatchGetFreeCoinVideo").size(), 1u);
+  EXPECT_EQ(CoinEvents("coin_get", "EnterShopType1").size(), 1u);
   EXPECT_TRUE(GameFinishedPop::Instance()->NotEnoughCoinsShown()) << "still short of 200";
   m_loop.Advance(1);
-  Tap("BackImage/FreeCoinButton");
-  WatchVideo(true);
-  EXPECT_FALSE(GameFinishedPop::Instance()->NotEnoughCoinsShown());
+  Tap("BackImage/FreeCoinButton");  // opens the offer again
+  EXPECT_TRUE(GetFreeCoinPop::Instance()->IsShowing());
+  WatchOfferedVideo();
+  EXPECT_FALSE(GameFinishedPop::Instance()->NotEnoughCoinsShown()) << "enough coins now: the notice goes";
 
   Tap("BackImage/NextButton");
   m_loop.Advance(2);
