@@ -1,11 +1,12 @@
-// Cold start to the first interactive frame of the game screen, headless, on the built data
-// folder (all three languages shipped), against the time to just read and decode the content.
+// Cold start to the first interactive frame of the home screen, headless, on the built data
+// folder (all three languages shipped), against the time to just read and decode the content;
+// and the change from the home screen to the game screen's first frame.
 //
 // Every sample runs in a forked child, so each one starts with nothing loaded or created (no
 // singleton, cache or sprite from an earlier sample) and its peak memory is its own. A child
 // sets the services up as the program does (store on a fresh data folder, fonts, headless front
-// end, silent sound, scenes, start-up flow), then runs frames until the game screen is built and
-// drawn, and once more until the round banner has handed input to the keyboard.
+// end, silent sound, scenes, start-up flow), then runs frames until the home screen is built and
+// drawn, and on until its play button takes input (after the logo moment).
 //
 //   BM_ColdStart/virtual  frames back to back on the virtual clock (the automation mode): the
 //                         pipeline's timed steps cost only the frames they span
@@ -13,6 +14,9 @@
 //   BM_ReadAndDecode/0    every shipped package read, XOR-decoded and parsed, and every resource
 //                         (JSON parsed, word lists read), all three languages, in a fresh child too
 //   BM_ReadAndDecode/1    the same for the files an English start reads
+//   BM_HomeToGame         the play button pressed on the home screen (level 1, no coin flight)
+//                         to the game screen's first drawn frame, 40 times in one child: the
+//                         median as the time, the p95 as a counter
 #include "app/Audio.h"
 #include "app/Fonts.h"
 #include "app/Frontend.h"
@@ -28,6 +32,7 @@
 #include "engine/SceneManager.h"
 #include "frame/UtilityEncryption.h"
 #include "session/GameController.h"
+#include "ui/HomeController.h"
 
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
@@ -36,6 +41,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -44,6 +50,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -53,8 +60,9 @@ using Clock = std::chrono::steady_clock;
 std::string ShippedFolder() { return std::string(WP_BINARY_DIR) + "/data"; }
 
 struct Sample {
-  double firstFrameMs = -1;        // the game screen built and drawn
-  double interactiveMs = -1;       // its keyboard takes input (the banner is over)
+  double firstFrameMs = -1;        // the home screen built and drawn
+  double interactiveMs = -1;       // its play button takes input
+  double p95Ms = -1;               // BM_HomeToGame only
   long peakKb = 0;                 // the child's peak resident set
 };
 
@@ -85,7 +93,7 @@ double MsSince(Clock::time_point t0) {
   return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
 }
 
-Sample ColdStart(bool virtualTime) {
+Sample ColdStart(bool virtualTime, bool homeToGame = false) {
   const auto t0 = Clock::now();
   setenv("SDL_VIDEODRIVER", "dummy", 1);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -129,12 +137,36 @@ Sample ColdStart(bool virtualTime) {
         loop.RunFrame();
         http.Poll(0);
         frontend->Draw(loop.Now());
-        wp::GameController* game = wp::GameController::Instance.Get();
-        if (game && s.firstFrameMs < 0) s.firstFrameMs = MsSince(t0);
-        if (game && !game->MaskVisible()) {
+        wp::HomeController* home = wp::HomeController::Instance.Get();
+        if (home && s.firstFrameMs < 0) s.firstFrameMs = MsSince(t0);
+        if (home && home->HomeModuleShown()) {
           s.interactiveMs = MsSince(t0);
           break;
         }
+      }
+      if (homeToGame) {
+        std::vector<double> changes;
+        for (int i = 0; i < 40 && s.interactiveMs >= 0; ++i) {
+          wp::HomeController* home = wp::HomeController::Instance.Get();
+          if (!home) std::abort();
+          const auto pressed = Clock::now();
+          home->ButtonPlayGameClickEvent();
+          while (!wp::GameController::Instance.Get()) {
+            loop.RunFrame();
+            http.Poll(0);
+          }
+          frontend->Draw(loop.Now());
+          changes.push_back(MsSince(pressed));
+          scenes.LoadScene(wp::HomeController::kSceneName);
+          while (!wp::HomeController::Instance.Get() || !wp::HomeController::Instance->HomeModuleShown()) {
+            loop.RunFrame();
+            http.Poll(0);
+            frontend->Draw(loop.Now());
+          }
+        }
+        std::sort(changes.begin(), changes.end());
+        s.firstFrameMs = changes[changes.size() / 2];
+        s.p95Ms = changes[changes.size() * 95 / 100];
       }
       startup.Shutdown();
       frontend->SetRoot(nullptr);
@@ -189,12 +221,13 @@ Sample ReadAndDecode(bool onlyEnglishStart) {
 
 void Report(benchmark::State& state, const Sample& s, double ms) {
   if (ms < 0) {
-    state.SkipWithError("the game screen was never reached");
+    state.SkipWithError("the home screen was never reached");
     return;
   }
   state.SetIterationTime(ms / 1000);
   state.counters["first_frame_ms"] = s.firstFrameMs;
   state.counters["interactive_ms"] = s.interactiveMs;
+  if (s.p95Ms >= 0) state.counters["p95_ms"] = s.p95Ms;
   state.counters["peak_MB"] = static_cast<double>(s.peakKb) / 1024;
 }
 
@@ -202,11 +235,20 @@ void BM_ColdStart(benchmark::State& state) {
   const bool virtualTime = state.range(0) == 0;
   for (auto _ : state) {
     const Sample s = InChild([&] { return ColdStart(virtualTime); });
-    Report(state, s, s.firstFrameMs);
+    Report(state, s, s.interactiveMs);
   }
 }
 BENCHMARK(BM_ColdStart)->ArgName("real")->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)
     ->Iterations(1)->Repetitions(15)->ReportAggregatesOnly(true);
+
+void BM_HomeToGame(benchmark::State& state) {
+  for (auto _ : state) {
+    const Sample s = InChild([&] { return ColdStart(true, true); });
+    Report(state, s, s.firstFrameMs);
+  }
+}
+BENCHMARK(BM_HomeToGame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)
+    ->ReportAggregatesOnly(true);
 
 void BM_ReadAndDecode(benchmark::State& state) {
   const bool onlyEnglishStart = state.range(0) == 1;

@@ -1,7 +1,7 @@
 #pragma once
 // Whole numbers as a language writes them: "1,500" in English, "1.500" in Spanish, "1 500"
 // (with a no-break space) in Portuguese. Counters and prices go through here.
-#include "locale/LanguageType.h"
+#include "frame/LanguageType.h"
 
 #include <string>
 

@@ -5,6 +5,7 @@
 #include "engine/Tween.h"
 #include "frame/EventListener.h"
 #include "frame/UtilityText.h"
+#include "quiz/Submission.h"
 #include "services/BridgeController.h"
 #include "session/GameController.h"
 #include "session/SessionUi.h"
@@ -90,7 +91,7 @@ void ButtosModule::OnInit(int round, bool isInit) {
       }
     }
   }
-  SetActive(_Rate, round == 2);
+  SetActive(_Rate, IsDoubledRound(round));
   if (isInit) ShowMarks(0);
 }
 
@@ -149,7 +150,7 @@ void ButtosModule::ApplyVerdict(const ButtonInfo& info) {
   if (info.IsCorrcet) {
     assets->SetCorrectNum(assets->CorrectNum() + 1);
     const int round = assets->Round();
-    const int g = round == 2 ? info.Grade * 2 : info.Grade;
+    const int g = RoundPoints(info, round);
     switch (round) {
       case 0: assets->SetRoundFirst(assets->RoundFirst() + g); break;
       case 1: assets->SetRoundSecond(assets->RoundSecond() + g); break;

@@ -8,10 +8,11 @@
 #include "engine/Tween.h"
 #include "engine/Utf8.h"
 #include "frame/EventListener.h"
+#include "quiz/LevelRules.h"
 #include "quiz/Submission.h"
 #include "quiz/TextCase.h"
 #include "services/BridgeController.h"
-#include "services/ClickController.h"
+#include "ui/ClickController.h"
 #include "services/RewardVideoType.h"
 #include "session/AnswerNodeItem.h"
 #include "session/ButtosModule.h"
@@ -254,7 +255,7 @@ void GameController::RefreshGameInfo() {
   VideoAnsNumber = 0;
   DelBtnNumber = 0;
 
-  SetText(_TipDiaMondText, std::to_string(assets->GameGradeNumber() < 5 ? 0 : TipDiamond));
+  SetText(_TipDiaMondText, std::to_string(HintIsFree(assets->GameGradeNumber()) ? 0 : TipDiamond));
 
   if (ButtosModule* panel = _ButtosModule.Get()) panel->OnInit(round, true);
   SetMaskVisible();
@@ -453,8 +454,8 @@ void GameController::Refesh(int key, const EventArgs* args) {
 
   if (info.IsCorrcet) {
     const int round = assets->Round();
-    const int points = round == 0 ? assets->RoundFirst() : round == 1 ? assets->RoundSecond() : 2 * assets->RoundThird();
-    const bool clears = (round < 2 && points == 100) || (round == 2 && points == 400);
+    const int score = round == 0 ? assets->RoundFirst() : round == 1 ? assets->RoundSecond() : assets->RoundThird();
+    const bool clears = ClearsRound(score, round);
     const LanguageType language = Language();
     const std::string msg = ToUpper(info.Msg, language);
 
@@ -541,7 +542,7 @@ void GameController::OnClickHintToGetReward() {
   if (!assets || !CurrentQuestion()) return;
   // Nothing left to reveal: nothing is charged either.
   if (static_cast<std::size_t>(assets->CorrectNum()) >= _list.size()) return;
-  if (assets->GameGradeNumber() <= kFreeHintLastGrade) {
+  if (HintIsFree(assets->GameGradeNumber())) {
     RevealOneAnswer();
     return;
   }

@@ -8,6 +8,7 @@
 #include "frame/UtilityText.h"
 #include "services/RewardVideoType.h"
 #include "state/AssetController.h"
+#include "ui/CurrencyFly.h"
 #include "state/Utils.h"
 #include "ui/GetFreeCoinPop.h"
 #include "ui/PopupController.h"
@@ -24,8 +25,6 @@ constexpr const char* kTag = "GameFinishedPop";
 constexpr const char* kRewardReason = "LevelReward";
 constexpr const char* kFreeCoinReason = "SettlementFreeCoinButton";
 constexpr const char* kTenthGiftReason = "EveryTenLevelAward";
-constexpr double kFlightSeconds = 0.5;
-constexpr double kFlightStagger = 0.08;
 constexpr double kOthersTurnDelay = 0.35;  // the missed values show after the player's card
 
 Random& Dice() { return Engine().random ? *Engine().random : Random::Default(); }
@@ -370,22 +369,9 @@ void GameFinishedPop::FlyCoinsThenClose() {
   SettlementHost* host = Host();
   const Vec2 from = host ? host->HeaderCoinPosition() : BackImageObject->ToWorld({BackImageObject->Size().x / 2, 0});
   const Vec2 to = m_nextButton->ToWorld({m_nextButton->Size().x / 2, m_nextButton->Size().y / 2});
-
-  auto flight = Sequence::Create(Ref());
-  for (int i = 0; i < SettlementEconomy::kFlyingCoins; ++i) {
-    Node& coin = layer->AddChild("Coin" + std::to_string(i));
-    coin.SetSize(56, 56);
-    coin.SetPivot({0.5f, 0.5f});
-    coin.Add<Image>().sprite = "coin";
-    coin.SetWorldPosition(from);
-    coin.SetScale(0.8f);
-    flight->Insert(i * kFlightStagger, Tween::Move(coin, to, kFlightSeconds)->SetEase(Ease::InOutQuad));
-  }
-  Observer<Node> coins(layer);
-  flight->AppendCallback([this, coins] {
-    if (coins) coins->DestroyChildren();
-    Leave();
-  });
+  Node* existing = layer->FindChild("CoinFly");
+  CurrencyFly* fly = existing ? existing->GetBehaviour<CurrencyFly>() : &CurrencyFly::Create(*layer, "CoinFly");
+  fly->InitFlyGoldShow(from, to, false, [this] { Leave(); });
 }
 
 void GameFinishedPop::Leave() {

@@ -33,7 +33,6 @@ struct SettlementEconomy {
   static constexpr int kMinReward = 20;        // paid even for a level with no points
   static constexpr int kVideoMultiplier = 5;   // a claim through a completed video
   static constexpr int kWeights[3] = {60, 30, 10};  // odds of x1, x2, x3 in percent
-  static constexpr int kFlyingCoins = 6;
 
   // One coin a point, at least kMinReward.
   static int BaseReward(int levelPoints);

@@ -2,7 +2,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Platform.h"
-#include "frame/GlobalController.h"
+#include "ui/GlobalController.h"
 
 namespace wp {
 namespace {

@@ -6,6 +6,9 @@
 #include "app/Frontend.h"
 #include "ui/GameFinishedPop.h"
 #include "ui/GameTipsPopup.h"
+#include "ui/HelpPop.h"
+#include "ui/HomeController.h"
+#include "ui/HomeScene.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -105,6 +108,49 @@ TEST_F(PopupRenderTest, TipsDrawCompletely) {
   PopupController::ShowGameTipsEvent("", true);
   m_loop.Advance(0.7);
   Shoot("tips");
+}
+
+TEST_F(PopupRenderTest, HomeScreenAndNoticesDrawCompletelyInEveryLanguage) {
+  m_assets->AssetIsLoaded = true;
+  for (LanguageType language : {LanguageType::English, LanguageType::Spain, LanguageType::Portugal}) {
+    SCOPED_TRACE(static_cast<int>(language));
+    m_localization->SwitchLanguage(language, false);
+    const std::string tag = language == LanguageType::English ? "en" : language == LanguageType::Spain ? "es" : "pt";
+    m_assets->SetGameGradeNumber(128);  // long numbers: the level, the price, the balances
+    m_assets->SetMoneyCoin(1234567);
+    m_assets->SetGemCoin(98765);
+    m_assets->SetTotalStar(45210);
+    Node& scene = m_stage->AddChild("HomeScene");
+    ASSERT_TRUE(BuildHomeScene(scene));
+    m_loop.Advance(1.1);
+    Shoot("home-" + tag);
+
+    PopupController::ShowGamePopupEvent(PopupKind::TipPop);
+    m_loop.Advance(0.7);
+    for (int page = 0; page < 5; ++page) {
+      Shoot("help-" + std::to_string(page + 1) + "-" + tag);
+      HelpPop::Instance()->OnClickRight();
+    }
+    HelpPop::Instance()->HidePop();
+    m_loop.Advance(0.5);
+
+    m_platform.SetNetworkReachable(false);
+    PopupController::ShowGamePopupEvent(PopupKind::NetworkTipsPopup, "", nullptr);
+    m_loop.Advance(0.7);
+    Shoot("network-" + tag);
+    m_platform.SetNetworkReachable(true);
+
+    PopupController::ShowGamePopupEvent(PopupKind::GameQuitPopup);
+    m_loop.Advance(0.7);
+    Shoot("quit-" + tag);
+
+    m_assets->SetMoneyCoin(10);
+    HomeController::Instance->ButtonPlayGameClickEvent();  // the not-enough-coins tip
+    m_loop.Advance(0.1);
+    Shoot("home-short-" + tag);
+    scene.Destroy();
+    m_loop.Advance(0.1);
+  }
 }
 
 }  // namespace

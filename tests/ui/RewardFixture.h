@@ -3,8 +3,6 @@
 // the local ad network, a way to have no video at all, and the analytics read back by reason.
 #include "UiFixture.h"
 
-#include "ui/GetFreeCoinPop.h"
-
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,7 +13,6 @@ class RewardTest : public UiTest {
  protected:
   void SetUp() override {
     UiTest::SetUp();
-    GetFreeCoinPop::ResetDeclined();
     m_assets->GetGameDefaultAsset();  // the video amounts come from the loaded constants
   }
 

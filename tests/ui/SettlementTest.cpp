@@ -2,6 +2,7 @@
 // and its events, the x5 video claim, the next level's interstitial, spend and coin flight, the
 // banner replay, and the path for a player who cannot pay.
 #include "UiFixture.h"
+#include "ui/CurrencyFly.h"
 #include "ui/GameFinishedPop.h"
 #include "ui/GetFreeCoinPop.h"
 #include "ui/GetRewardPop.h"
@@ -189,13 +190,15 @@ TEST_F(SettlementTest, NextLevelShowsTheInterstitialThenPaysFliesTheCoinsAndRepl
   EXPECT_EQ(CoinEvents("coin_cost", "PlayLevel").size(), 1u);
   EXPECT_EQ(Played(CustomAudioType::GoldLevelFlyCoin), 1);
   Node& flying = *GameFinishedPop::Instance()->GetNode().FindChild("FlyCoins");
-  EXPECT_EQ(flying.ChildCount(), static_cast<std::size_t>(SettlementEconomy::kFlyingCoins));
+  CurrencyFly* fly = flying.FindChild("CoinFly") ? flying.FindChild("CoinFly")->GetBehaviour<CurrencyFly>() : nullptr;
+  ASSERT_NE(fly, nullptr) << "the ten-coin flight";
+  EXPECT_TRUE(fly->Flying());
   EXPECT_TRUE(screen->banners.empty());
 
-  m_loop.Advance(1.0);  // the flight ends at 0.9, then the 0.4 s close
-  EXPECT_EQ(flying.ChildCount(), 0u);
+  m_loop.Advance(1.1);  // the flight continues at 1.0 s into the 0.4 s close and resets at 1.1 s
+  EXPECT_FALSE(fly->Piece(9)->Active());
   EXPECT_TRUE(screen->banners.empty());
-  m_loop.Advance(0.4);
+  m_loop.Advance(0.3);
   EXPECT_EQ(screen->banners, std::vector<bool>{true});
   EXPECT_FALSE(GameFinishedPop::Instance()->GetNode().Active());
 }

@@ -1,6 +1,7 @@
 #include "tools/pack/Source.h"
 
 #include "content/ResourceController.h"
+#include "engine/Utf8.h"
 #include "quiz/LevelAssetJson.h"
 #include "quiz/TextCase.h"
 
@@ -321,28 +322,6 @@ bool IsSingleWord(const std::u32string& upper, LanguageType language) {
   return true;
 }
 
-std::string Encode(const std::u32string& text) {
-  std::string out;
-  for (char32_t c : text) {
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else if (c < 0x800) {
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      out += static_cast<char>(0xE0 | (c >> 12));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | (c >> 18));
-      out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
-  return out;
-}
-
 // Position k of LevelWords holds the words of k + 2 letters (position 5: seven or more), so the
 // suggestion's scan from position clamp(len(prefix) - 2, 0, 5) meets only words long enough.
 constexpr int kLevelWordClasses = 6;
@@ -356,7 +335,7 @@ void BuildLevelWords(LanguageContent& lang, const fs::path& extraFile, const std
         for (const std::string& spelling : a.Words) {
           const auto upper = Decode(ToUpper(spelling, lang.type));
           if (!upper || upper->size() < 2 || !IsSingleWord(*upper, lang.type)) continue;
-          classes[ClassOf(upper->size())].insert(Encode(*upper));
+          classes[ClassOf(upper->size())].insert(utf8::Encode(*upper));
         }
 
   std::error_code ec;
@@ -397,7 +376,7 @@ void BuildLevelWords(LanguageContent& lang, const fs::path& extraFile, const std
             d.Error(at + ": " + Quote(word) + fmt::format(" has {} letters, not {}", upper->size(), n == 7 ? "7 or more" : std::to_string(n)));
             continue;
           }
-          classes[n - 2].insert(Encode(*upper));
+          classes[n - 2].insert(utf8::Encode(*upper));
         }
       }
     }
