@@ -155,9 +155,9 @@ void Glow(Canvas& c, float w, float h) {
     c.Polygon({{cx, cy},
                {cx + r * std::cos(a - half), cy + r * std::sin(a - half)},
                {cx + r * std::cos(a + half), cy + r * std::sin(a + half)}},
-              Rgb(0xFFE082, 70));
+              Rgb(0xFFD54F, 120));
   }
-  for (int k = 0; k < 8; ++k) c.Circle(cx, cy, r * 0.62f * (1 - static_cast<float>(k) / 9), Rgb(0xFFF3C4, 22));
+  for (int k = 0; k < 8; ++k) c.Circle(cx, cy, r * 0.62f * (1 - static_cast<float>(k) / 9), Rgb(0xFFF3C4, 34));
 }
 
 }  // namespace

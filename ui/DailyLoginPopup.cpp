@@ -19,6 +19,7 @@ namespace {
 
 constexpr const char* kTag = "DailyLoginPopup";
 constexpr const char* kPopType = "DailyLoginPopup";
+constexpr float kPickedPartsHeight = 270;  // the countdown and the buttons, shown after a pick
 
 void Show(const Observer<Node>& node, bool on) {
   if (Node* n = node.Get()) n->SetActive(on);
@@ -52,7 +53,14 @@ bool DailyLoginPopup::Build(Binder& bind) {
   GameTimeController& timer = TimePart->AddBehaviour<GameTimeController>();
   timer.CardTimeText = timeText;
   DayTime = &timer;
+  m_fullHeight = BackImageObject->Size().y;
   return true;
+}
+
+void DailyLoginPopup::FitPanel(bool picked) {
+  if (Node* panel = BackImageObject.Get()) {
+    panel->SetSize(panel->Size().x, m_fullHeight - (picked ? 0 : kPickedPartsHeight));
+  }
 }
 
 void DailyLoginPopup::SetBoxOpacity(int index, float opacity) {
@@ -78,6 +86,7 @@ void DailyLoginPopup::ShowDailyLoginPopupEvent(std::string showReason, bool anot
   Show(ClickTipsText, true);
   Show(TimePart, false);
   Show(AnotherPart, false);
+  FitPanel(false);
   for (int i = 0; i < kBoxes; ++i) SetBoxOpacity(i, 1);
 
   AssetController* assets = AssetController::Instance();
@@ -144,6 +153,7 @@ void DailyLoginPopup::LayOutAfterPick(bool second) {
   Show(ClickTipsText, false);
   Show(TimePart, true);
   Show(AnotherPart, true);
+  FitPanel(true);
   if (ChooseIndex.empty()) return;
   const int first = ChooseIndex[ChooseIndex.size() >= 2 && second ? ChooseIndex.size() - 2 : 0];
   SetBoxOpacity(first, kPickedOpacity);

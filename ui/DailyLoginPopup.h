@@ -55,9 +55,12 @@ class DailyLoginPopup : public BasePopup, public SingleInstance<DailyLoginPopup>
   void LayOutAfterPick(bool second);
   void SetBoxOpacity(int index, float opacity);
   void ContinueIfShown();
+  // The panel is shorter while the countdown and the buttons are hidden.
+  void FitPanel(bool picked);
 
   std::function<void()> OverEvent;
   bool m_videoPending = false;
+  float m_fullHeight = 0;
 };
 
 }  // namespace wp

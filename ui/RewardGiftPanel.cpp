@@ -46,7 +46,7 @@ bool RewardGiftPanel::Build(Binder& bind) {
     const std::string slot = "BackImage/Goods/Slot" + std::to_string(i);
     GoodsSlots[i] = bind.Find(slot);
     GoodsImages[i] = bind.Find(slot + "/Image");
-    GoodsCounts[i] = BindLabel(bind, slot + "/Count");
+    GoodsCounts[i] = BindLabel(bind, slot + "/Image/Count");
   }
   DoublePart = bind.Find("BackImage/DoublePart");
   DoubleButton = bind.Find("BackImage/DoublePart/DoubleButton");

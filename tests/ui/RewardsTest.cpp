@@ -41,7 +41,7 @@ TEST_F(RewardsTest, GiftBoxOpensOnItsTimeline) {
   EXPECT_TRUE(panel.IsShowing());
   EXPECT_TRUE(Shown("BackImage/ClickTips"));
   EXPECT_EQ(TextOf(GiftNode("BackImage/ClickTips/Text")), "Tap the box to open it!");
-  EXPECT_EQ(TextOf(GiftNode("BackImage/Goods/Slot0/Count")), "x50");
+  EXPECT_EQ(TextOf(GiftNode("BackImage/Goods/Slot0/Image/Count")), "x50");
   EXPECT_EQ(TextOf(GiftNode("BackImage/_Gold/_GoldText")), "1,500");
   EXPECT_FALSE(Shown("BackImage/Goods/Slot0/Image")) << "the reward waits in the box";
   EXPECT_FALSE(Shown("BackImage/Goods/Slot1"));
@@ -103,7 +103,7 @@ TEST_F(RewardsTest, FiftyCoinsCollectedOrDoubledByVideo) {
       Click(GiftNode("BackImage/DoublePart/ClaimButton"));
     }
     EXPECT_EQ(m_assets->MoneyCoin(), 1500 + c.paid);
-    EXPECT_EQ(TextOf(GiftNode("BackImage/Goods/Slot0/Count")), c.slot);
+    EXPECT_EQ(TextOf(GiftNode("BackImage/Goods/Slot0/Image/Count")), c.slot);
     ASSERT_EQ(ChangeEvents("coin_get", "").size(), c.doubled ? 2u : 1u);
     EXPECT_EQ(ChangeEvents("coin_get", "").back()["change_amount"], c.paid);
     panel.OnClickCollectButton();  // nothing more once paying out

@@ -6,6 +6,7 @@
 #include "ui/GameFinishedPop.h"
 #include "ui/GetFreeCoinPop.h"
 #include "ui/GetRewardPop.h"
+#include "ui/RewardGiftPanel.h"
 
 #include <algorithm>
 #include <set>
@@ -281,6 +282,52 @@ TEST(SettlementEconomyTest, RewardAndOddsMeetTheEconomyTarget) {
   }
   for (int m = 1; m <= 3; ++m) {
     EXPECT_NEAR(100.0 * count[m] / kDraws, SettlementEconomy::kWeights[m - 1], 2.5) << "x" << m;
+  }
+}
+
+}  // namespace
+}  // namespace wp
+
+namespace wp {
+namespace {
+
+TEST_F(SettlementTest, EveryTenthLevelHandsItsGiftBeforeTheNextLevelStarts) {
+  m_assets->GetGameDefaultAsset();
+  auto levels = std::make_shared<GameLevelAsset>();
+  for (int grade = 1; grade <= 22; ++grade) levels->CommonLevels.push_back({grade, {}});
+  m_assets->CurrentGameLevelAsset = levels;
+  screen->videoWatched = true;  // no interstitial in the way
+  struct Case {
+    int settled;
+    bool gift;
+  } cases[] = {{10, true}, {9, false}, {20, true}, {11, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.settled);
+    screen->banners.clear();
+    m_assets->SetGameGradeNumber(c.settled + 1);
+    m_assets->SetMoneyCoin(1000);
+    Open();
+    PickAndClaim(0);
+    const int claimed = m_assets->MoneyCoin();
+    Tap("BackImage/NextButton");
+    RewardGiftPanel* gift = RewardGiftPanel::Instance();
+    EXPECT_EQ(gift != nullptr, c.gift);
+    if (gift) {
+      EXPECT_TRUE(gift->isChapterGift);
+      EXPECT_EQ(gift->CurrentAwardItem.Amount, 500);
+      EXPECT_EQ(m_assets->MoneyCoin(), claimed) << "the level waits for the gift";
+      EXPECT_TRUE(screen->banners.empty());
+      gift->OnClickOpenButton();
+      m_loop.Advance(2.7);
+      gift->OnClickCollectButton();
+      EXPECT_EQ(m_assets->MoneyCoin(), claimed + 500);
+      EXPECT_EQ(CoinEvents("coin_get", "").size(), 1u + (c.settled == 20 ? 1u : 0u));
+      m_loop.Advance(1.1);
+      EXPECT_EQ(RewardGiftPanel::Instance(), nullptr);
+    }
+    m_loop.Advance(2);
+    EXPECT_EQ(screen->banners, std::vector<bool>{true}) << "the next level starts";
+    EXPECT_EQ(m_assets->MoneyCoin(), claimed + (c.gift ? 500 : 0) - 200);
   }
 }
 
