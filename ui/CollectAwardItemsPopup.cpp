@@ -16,9 +16,7 @@ constexpr const char* kPopType = "CollectItemsPopup";
 constexpr float kLineWidth = 440;    // the slots' line, centred in the panel
 constexpr float kLineHeight = 200;   // the panel is this much shorter without the second line
 
-void Show(const Observer<Node>& node, bool on) {
-  if (Node* n = node.Get()) n->SetActive(on);
-}
+using rewards::Show;
 
 }  // namespace
 

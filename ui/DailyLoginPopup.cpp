@@ -21,9 +21,7 @@ constexpr const char* kTag = "DailyLoginPopup";
 constexpr const char* kPopType = "DailyLoginPopup";
 constexpr float kPickedPartsHeight = 270;  // the countdown and the buttons, shown after a pick
 
-void Show(const Observer<Node>& node, bool on) {
-  if (Node* n = node.Get()) n->SetActive(on);
-}
+using rewards::Show;
 Random& Dice() { return Engine().random ? *Engine().random : Random::Default(); }
 std::string Upper(std::string_view key) {
   return ToUpper(BasePopup::GetLocaleTextForKey(key), LocalizationController::Instance()->GetLanguageType());

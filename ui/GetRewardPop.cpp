@@ -12,9 +12,7 @@ namespace {
 constexpr int kCoinMarker = 1;
 constexpr int kGemMarker = 2;
 
-void Show(const Observer<Node>& node, bool on) {
-  if (Node* n = node.Get()) n->SetActive(on);
-}
+using rewards::Show;
 std::string Caption(std::string_view key) { return Utility::Text::Format(BasePopup::GetLocaleTextForKey(key)); }
 
 }  // namespace

@@ -9,6 +9,10 @@
 
 namespace wp::rewards {
 
+void Show(const Observer<Node>& node, bool on) {
+  if (Node* n = node.Get()) n->SetActive(on);
+}
+
 void SetCount(const Observer<Node>& label, long long value) {
   if (Node* n = label.Get()) {
     if (Text* t = n->Get<Text>()) t->text = FormatNumber(value);

@@ -13,6 +13,8 @@
 
 namespace wp::rewards {
 
+// Shows or hides a node that may be gone.
+void Show(const Observer<Node>& node, bool on);
 // Writes a whole number into the node's Text ("1,500" / "1.500" / "1 500").
 void SetCount(const Observer<Node>& label, long long value);
 // "x" and the amount, as reward slots show it.

@@ -15,9 +15,7 @@ namespace {
 constexpr const char* kTag = "RewardGiftPanel";
 constexpr const char* kOpenClip = "Open";
 
-void Show(const Observer<Node>& node, bool on) {
-  if (Node* n = node.Get()) n->SetActive(on);
-}
+using rewards::Show;
 bool Shown(const Observer<Node>& node) { return node && node->ActiveInHierarchy(); }
 
 }  // namespace
