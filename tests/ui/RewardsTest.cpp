@@ -2,6 +2,7 @@
 // and the rating pre-prompt check; the collected-rewards popup; the thank-you popup; the video
 // offers with their thank-you payout, declines, failed and missing videos.
 #include "RewardFixture.h"
+#include "engine/KeyInput.h"
 #include "ui/CollectAwardItemsPopup.h"
 #include "ui/CurrencyFly.h"
 #include "ui/GetFreeGemPop.h"
@@ -376,6 +377,39 @@ TEST_F(RewardsTest, OffersThatWouldPayNothingAreNotShown) {
   EXPECT_EQ(continued, 1);
   EXPECT_FALSE(GetFreeGemPop::Instance() && GetFreeGemPop::Instance()->IsShowing());
   EXPECT_FALSE(GetFreeCoinPop::OfferWhenShort());
+}
+
+// ============================================================================ keys
+
+TEST_F(RewardsTest, EnterPressesTheMainButtonAndEscapeTakesTheWayOut) {
+  // The gift box: Enter opens it, Escape takes the single amount once the link shows.
+  int overs = 0;
+  RewardGiftPanel& panel = OpenGift({1001, 50}, false, [&] { ++overs; });
+  EXPECT_TRUE(KeyInput::Dispatch("Escape")) << "taken, nothing happens before the box is open";
+  EXPECT_FALSE(panel.isOpen);
+  KeyInput::Dispatch("Enter");
+  EXPECT_TRUE(panel.isOpen);
+  m_loop.Advance(5.5);
+  KeyInput::Dispatch("Escape");
+  EXPECT_EQ(m_assets->MoneyCoin(), 1550);
+  m_loop.Advance(1.2);
+  EXPECT_EQ(overs, 1);
+
+  // An offer: Escape declines.
+  int continued = 0;
+  PopupController::ShowGamePopupEvent(PopupKind::VideoGemPop, "", [&] { ++continued; });
+  m_loop.Advance(0.7);
+  KeyInput::Dispatch("Escape");
+  m_loop.Advance(0.5);
+  EXPECT_EQ(continued, 1);
+  EXPECT_FALSE(Ads().IsShowingAd());
+
+  // The collect popup: either key collects.
+  PopupController::ShowGamePopupEvent(PopupKind::CollectItemsPopup, "why", [&] { ++continued; },
+                                      MakeArgs(std::vector<AwardItem>{{3001, 1}}));
+  m_loop.Advance(0.7);
+  KeyInput::Dispatch("Enter");
+  EXPECT_EQ(continued, 2);
 }
 
 }  // namespace
