@@ -17,7 +17,7 @@ bool GetFreeCoinPop::OfferWhenShort() {
 }
 
 VideoOfferPop::Offer GetFreeCoinPop::Describe() const {
-  return {RewardVideoType::FreeCoin, 1, "VideoCoinPop", "FreeCoinTitle", "FreeCoinText", "coin"};
+  return {RewardVideoType::FreeCoin, 1, "VideoCoinPop", "FreeCoinTitle", "FreeCoinText", "coin", "GetFreeCoinPop"};
 }
 
 int GetFreeCoinPop::Amount() const {

@@ -15,7 +15,7 @@ void GetFreeGemPop::Open(std::function<void()> continuation) {
 }
 
 VideoOfferPop::Offer GetFreeGemPop::Describe() const {
-  return {RewardVideoType::GemVideo, 2, "VideoGemPop", "FreeGemTitle", "FreeGemText", "gem"};
+  return {RewardVideoType::GemVideo, 2, "VideoGemPop", "FreeGemTitle", "FreeGemText", "gem", "GetFreeGemPop"};
 }
 
 int GetFreeGemPop::Amount() const {

@@ -11,6 +11,7 @@ namespace wp {
 
 bool VideoOfferPop::Build(Binder& bind) {
   if (!BasePopup::Build(bind)) return false;
+  GetNode().SetName(Describe().nodeName);  // both offers share the layout; their nodes differ
   TitleText = BindLabel(bind, "BackImage/Ribbon/Title");
   InfoText = BindLabel(bind, "BackImage/InfoText");
   Icon = bind.Find("BackImage/Icon");

@@ -7,7 +7,8 @@
 // when the offer is declined. A video that ends without its reward opens the video-failed
 // notice and leaves the offer open; with no video ready the no-video tip shows.
 //
-// Both offers share the layout VideoOfferPop.json. Keys: Enter watches, Escape declines.
+// Both offers share the layout VideoOfferPop.json; their nodes are named after their classes.
+// Keys: Enter watches, Escape declines.
 #include "services/RewardVideoType.h"
 #include "ui/BasePopup.h"
 
@@ -45,6 +46,7 @@ class VideoOfferPop : public BasePopup {
     const char* titleKey;
     const char* textKey;  // "{0}" is the amount
     const char* sprite;
+    const char* nodeName;  // the popup's node on the popup layer
   };
   virtual Offer Describe() const = 0;
   virtual int Amount() const = 0;
