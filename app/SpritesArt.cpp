@@ -144,6 +144,22 @@ void DoubleBadge(Canvas& c, float w, float h) {
   c.Text("2x", cx, cy, r * 0.78f, true, kWhite, r * 1.2f, r * 0.05f, Shade(kDanger, -0.4f));
 }
 
+
+// Light behind an opening gift: soft gold rays and a halo that fades outwards.
+void Glow(Canvas& c, float w, float h) {
+  const float cx = w / 2, cy = h / 2, r = std::min(w, h) * 0.5f;
+  constexpr int kRays = 12;
+  constexpr float kPi = 3.14159265f;
+  for (int i = 0; i < kRays; ++i) {
+    const float a = 2 * kPi * static_cast<float>(i) / kRays, half = kPi / kRays * 0.45f;
+    c.Polygon({{cx, cy},
+               {cx + r * std::cos(a - half), cy + r * std::sin(a - half)},
+               {cx + r * std::cos(a + half), cy + r * std::sin(a + half)}},
+              Rgb(0xFFD54F, 120));
+  }
+  for (int k = 0; k < 8; ++k) c.Circle(cx, cy, r * 0.62f * (1 - static_cast<float>(k) / 9), Rgb(0xFFF3C4, 34));
+}
+
 }  // namespace
 
 void AddArtSprites(SpriteRegistry& r) {
@@ -157,6 +173,7 @@ void AddArtSprites(SpriteRegistry& r) {
   });
   r.Add("gift_box", {160, 120}, GiftBox);
   r.Add("gift_lid", {176, 96}, GiftLid);
+  r.Add("glow", {256, 256}, Glow);
   for (int place = 1; place <= 5; ++place) {
     r.Add("trophy_" + std::to_string(place), {96, 112},
           [place](Canvas& c, float w, float h) { Trophy(c, w, h, place); });

@@ -283,6 +283,10 @@ class AssetController : public Owned, public SingleInstance<AssetController>, pu
   std::string m_remoteVersion;
   std::vector<std::string> m_remoteResourceItemList;
 
+  // --- the reward a free-coin (1) or free-gem (2) video offer has earned, for the thank-you
+  // popup to pay; 0 when nothing is owed. Lives only as long as the run.
+  int EnterShopType = 0;
+
   // --- set at creation
   std::vector<AssetType> ChooseNewProps;
   // Avatar sprite names, index = PlayerPhoto / RobotInfo::PhotoIndex; filled at creation from

@@ -10,6 +10,7 @@
 #include "state/AssetController.h"
 #include "ui/CurrencyFly.h"
 #include "state/Utils.h"
+#include "ui/GetFreeCoinPop.h"
 #include "ui/PopupController.h"
 #include "ui/RaceEntry.h"
 #include "ui/RatingPrompts.h"
@@ -24,7 +25,8 @@ namespace {
 
 constexpr const char* kTag = "GameFinishedPop";
 constexpr const char* kRewardReason = "LevelReward";
-constexpr const char* kFreeCoinReason = "WatchGetFreeCoinVideo";
+constexpr const char* kFreeCoinReason = "SettlementFreeCoinButton";
+constexpr const char* kTenthGiftReason = "EveryTenLevelAward";
 constexpr double kOthersTurnDelay = 0.35;  // the missed values show after the player's card
 
 Random& Dice() { return Engine().random ? *Engine().random : Random::Default(); }
@@ -98,11 +100,13 @@ bool GameFinishedPop::Build(Binder& bind) {
 void GameFinishedPop::OnEnable() {
   EventListener::Instance().On(EnumEvent::CardItemSelect, {this, &GameFinishedPop::OnCardItemSelect});
   EventListener::Instance().On(EnumEvent::CardItemClaim, {this, &GameFinishedPop::OnCardItemClaim});
+  EventListener::Instance().On(EnumEvent::Prop, {this, &GameFinishedPop::OnBalance});
 }
 
 void GameFinishedPop::OnDisable() {
   EventListener::Instance().Off(EnumEvent::CardItemSelect, {this, &GameFinishedPop::OnCardItemSelect});
   EventListener::Instance().Off(EnumEvent::CardItemClaim, {this, &GameFinishedPop::OnCardItemClaim});
+  EventListener::Instance().Off(EnumEvent::Prop, {this, &GameFinishedPop::OnBalance});
 }
 
 void GameFinishedPop::SetText(Node* node, const std::string& text) {
@@ -112,7 +116,7 @@ void GameFinishedPop::SetText(Node* node, const std::string& text) {
 SettlementHost* GameFinishedPop::Host() { return dynamic_cast<SettlementHost*>(SceneController::GameScene()); }
 
 bool GameFinishedPop::VideoWatched() const {
-  if (m_videoWatched) return true;
+  if (m_videoWatched || VideoOfferPop::VideosWatched() != m_offerVideosAtOpen) return true;
   SettlementHost* host = Host();
   return host && host->VideoWatchedInLevel();
 }
@@ -131,6 +135,8 @@ void GameFinishedPop::ShowPopupEvent(std::function<void()> ShowOverEvent) {
   m_picked = -1;
   m_videoWatched = false;
   m_videoPending = false;
+  m_tenthGiftGiven = false;
+  m_offerVideosAtOpen = VideoOfferPop::VideosWatched();
 
   using Utility::Text::Format;
   SetText(m_title.Get(), GetLocaleTextForKey("SettlementTitle"));
@@ -274,31 +280,38 @@ void GameFinishedPop::ShowNotEnoughCoins() {
 
 void GameFinishedPop::OnClickFreeCoin() {
   PlayUiSound(CustomAudioType::Tap);
+  if (m_stage != Stage::Claimed || m_videoPending) return;
+  PopupController::ShowGamePopupEvent(PopupKind::VideoCoinPop, kFreeCoinReason);
+}
+
+void GameFinishedPop::OnBalance(int, const EventArgs*) {
   AssetController* assets = AssetController::Instance();
-  if (!assets || m_stage != Stage::Claimed || m_videoPending) return;
-  Observer<GameFinishedPop> self(this);
-  auto over = [self] {
-    if (!self) return;
-    self->m_videoPending = false;
-    self->m_videoWatched = true;
-    AssetController* a = AssetController::Instance();
-    if (!a) return;
-    a->AddPropCountEvent(AssetType::MoneyCoin, a->VideoGetCoin(), kFreeCoinReason);
-    if (a->MoneyCoin() >= a->GetGameDefaultAsset()->LevelCostCoin) {
-      self->m_notice->SetActive(false);
-      self->m_freeCoinButton->SetActive(false);
-    }
-  };
-  auto fail = [self] {
-    if (!self) return;
-    self->m_videoPending = false;
-    PopupController::ShowGameTipsEvent(GetLocaleTextForKey("VideoFailedText"), false);
-  };
-  m_videoPending = true;
-  if (!assets->ShowRewardVideoAds(RewardVideoType::FreeCoin, over, fail)) {
-    m_videoPending = false;
-    PopupController::ShowGameTipsEvent("", true);
+  if (!assets || !NotEnoughCoinsShown()) return;
+  if (assets->MoneyCoin() >= assets->GetGameDefaultAsset()->LevelCostCoin) {
+    m_notice->SetActive(false);
+    m_freeCoinButton->SetActive(false);
   }
+}
+
+bool GameFinishedPop::TenthLevelGiftDue() const {
+  AssetController* assets = AssetController::Instance();
+  if (!assets || m_tenthGiftGiven) return false;
+  const int finished = assets->GameGradeNumber() - 1;
+  const auto& award = assets->GetGameDefaultAsset()->EveryTenLevelAward;
+  return finished > 0 && finished % 10 == 0 && award && award->Amount > 0;
+}
+
+void GameFinishedPop::GiveTenthLevelGift() {
+  m_tenthGiftGiven = true;
+  const AwardItem award = *AssetController::Instance()->GetGameDefaultAsset()->EveryTenLevelAward;
+  Observer<GameFinishedPop> self(this);
+  PopupController::ShowGamePopupEvent(PopupKind::RewardGiftPopup, kTenthGiftReason,
+                                      [self] {
+                                        if (!self) return;
+                                        self->ResetClick();
+                                        self->OnClickNext();
+                                      },
+                                      MakeArgs(award, true));
 }
 
 void GameFinishedPop::OnClickNext() {
@@ -307,6 +320,11 @@ void GameFinishedPop::OnClickNext() {
   AssetController* assets = AssetController::Instance();
   if (!assets) {
     ResetClick();
+    return;
+  }
+  if (TenthLevelGiftDue()) {
+    // Every tenth level hands its gift first; the gift's close presses next again.
+    GiveTenthLevelGift();
     return;
   }
   if (!assets->GetCurrentLevelInfo()) {
@@ -318,6 +336,7 @@ void GameFinishedPop::OnClickNext() {
   if (assets->MoneyCoin() < assets->GetGameDefaultAsset()->LevelCostCoin) {
     ResetClick();
     ShowNotEnoughCoins();
+    GetFreeCoinPop::OfferWhenShort();
     return;
   }
   m_stage = Stage::Leaving;  // the click latch and the stage keep further taps out

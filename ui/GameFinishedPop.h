@@ -5,7 +5,9 @@
 //   Turned    the picked card shows its multiplier (the others what they held); the player
 //             claims it, or claims x5 through a rewarded video.
 //   Claimed   the reward was paid ("LevelReward"); the next button shows the level's cost.
-//             Too few coins: the popup says so and offers the free-coin video instead.
+//             After every tenth level the next button first hands the EveryTenLevelAward gift
+//             (the gift panel's chapter variant). Too few coins: the popup says so and opens
+//             the free-coin offer (its button here opens it again).
 //   Leaving   the "NextLevel" interstitial (skipped when a video was watched in the level),
 //             the "PlayLevel" spend, coins flying from the header to the next button, then the
 //             popup closes and the game screen replays the round banner for the new level.
@@ -50,12 +52,13 @@ class GameFinishedPop : public BasePopup, public SingleInstance<GameFinishedPop>
   // --- bus handlers
   void OnCardItemSelect(int key, const EventArgs* args);  // [0] int: the card's index
   void OnCardItemClaim(int key, const EventArgs* args);   // [0] int: the multiplier to pay
+  void OnBalance(int key, const EventArgs* args);         // Prop: enough coins hides the notice
 
   // --- buttons
   void OnClickClaim();      // claims the picked card's multiplier
   void OnClickVideoClaim(); // claims x5 through a rewarded video
   void OnClickNext();       // pays and starts the next level
-  void OnClickFreeCoin();   // the free-coin video offered when coins are short
+  void OnClickFreeCoin();   // the free-coin offer, shown when coins are short
 
   // --- state
   Stage GetStage() const { return m_stage; }
@@ -73,6 +76,8 @@ class GameFinishedPop : public BasePopup, public SingleInstance<GameFinishedPop>
  private:
   void ShowStage(Stage stage);
   void ShowNotEnoughCoins();
+  bool TenthLevelGiftDue() const;
+  void GiveTenthLevelGift();
   void StartNextLevel();
   void FlyCoinsThenClose();
   void Leave();
@@ -87,6 +92,8 @@ class GameFinishedPop : public BasePopup, public SingleInstance<GameFinishedPop>
   int m_picked = -1;
   bool m_videoWatched = false;  // a video watched in this popup
   bool m_videoPending = false;  // a video of this popup is on screen
+  bool m_tenthGiftGiven = false;
+  int m_offerVideosAtOpen = 0;  // a free-coin video watched from here counts as one of the level's
 
   std::array<Observer<CardItem>, 3> m_cards;
   std::array<Observer<Node>, 3> m_roundScore;

@@ -8,6 +8,7 @@
 #include "locale/NumberText.h"
 #include "state/AssetController.h"
 #include "ui/CurrencyFly.h"
+#include "ui/GetFreeCoinPop.h"
 #include "ui/PopupController.h"
 #include "ui/UiLayouts.h"
 #include "ui/UiSound.h"
@@ -61,6 +62,7 @@ bool GameHeadController::Bind() {
   LevelText = bind.Find("LevelText");
   bind.Get<Image>("SettingBtn/Icon");
   if (Button* tip = bind.Get<Button>("TipBtn")) tip->onClick = {this, [this] { OnClickTip(); }};
+  if (Button* add = bind.Get<Button>("CoinNode/AddCoinBtn")) add->onClick = {this, [this] { OnClickAddCoin(); }};
   bind.Get<Button>("SettingBtn");
   return bind.Ok();
 }
@@ -132,6 +134,11 @@ void GameHeadController::ButtonQuitClickEvent() {
   }
   assets->SetGameIsPlayVideo(0);
   if (!assets->ShowInterstitialAds(leave, leave, "FinishGame")) leave();
+}
+
+void GameHeadController::OnClickAddCoin() {
+  PlayUiSound(CustomAudioType::Tap);
+  PopupController::ShowGamePopupEvent(PopupKind::VideoCoinPop, GetFreeCoinPop::kHeaderReason);
 }
 
 void GameHeadController::OnClickTip() {

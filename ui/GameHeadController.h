@@ -2,7 +2,8 @@
 // The header bar shared by the home and play screens (layout GameHead.json, root "Header"):
 // coin and gem counters kept current on Prop, the right-hand action button (settings on the
 // home screen, back to home in play and at the level finish), the help button, the level name
-// in play, and coins and gems flying into the counters.
+// in play, the coin "+" that offers free coins for a video, and coins and gems flying into the
+// counters.
 //
 // Buttons a screen may offer in the header plug in through OnShopOrGameChangeSetting (the one
 // action of SettingBtn for the header's VisibleType) and the handlers below.
@@ -47,6 +48,8 @@ class GameHeadController : public Behaviour {
   void ButtonGameSetClickEvent();
   void ButtonQuitClickEvent();
   void OnClickTip();
+  // The coin "+": the free-coin video offer.
+  void OnClickAddCoin();
 
   // --- flights into the counters: CoinAdd sound, ten pieces from startPos (world) to the counter,
   // `onArrive` at 1.0 s

@@ -18,6 +18,7 @@
 #include "ui/CurrencyFly.h"
 #include "ui/GameHeadController.h"
 #include "ui/GameRaceObject.h"
+#include "ui/GetFreeCoinPop.h"
 #include "ui/PopupController.h"
 #include "ui/RaceEntry.h"
 #include "ui/UiSound.h"
@@ -282,10 +283,7 @@ void HomeController::ButtonPlayGameClickEvent() {
   const int cost = LevelCost(*assets);
   if (!assets->MinusPropCountEvent(AssetType::MoneyCoin, cost, "PlayLevel")) {
     ShowGameTipsObject(Utility::Text::Format(GetLocaleTextForKey("NotEnoughCoins"), FormatNumber(cost)));
-    // The free-coin offer plugs in here as kind VideoCoinPop once it exists.
-    if (PopupController* popups = PopupController::Instance(); popups && popups->HasPopup(PopupKind::VideoCoinPop)) {
-      PopupController::ShowGamePopupEvent(PopupKind::VideoCoinPop);
-    }
+    GetFreeCoinPop::OfferWhenShort();
     return;
   }
   m_startingLevel = true;

@@ -1,11 +1,16 @@
 // The popups this build has, by kind: one line per popup class, its layout named after it
 // (data/layouts/<Class>.json). A new popup adds its include and its line here; see "Adding a
 // popup" in docs/architecture.md.
+#include "ui/CollectAwardItemsPopup.h"
+#include "ui/DailyLoginPopup.h"
 #include "ui/FacebookPopup.h"
 #include "ui/GameFinishedPop.h"
 #include "ui/GameRacePopup.h"
 #include "ui/GameSetPopup.h"
 #include "ui/GameTipsPopup.h"
+#include "ui/GetFreeCoinPop.h"
+#include "ui/GetFreeGemPop.h"
+#include "ui/GetRewardPop.h"
 #include "ui/HelpPop.h"
 #include "ui/NetworkTipsPopup.h"
 #include "ui/OpenRacePopup.h"
@@ -18,6 +23,8 @@
 #include "ui/RateGamePopup.h"
 #include "ui/RatePop.h"
 #include "ui/RateTipsPopup.h"
+#include "ui/RewardGiftPanel.h"
+#include "ui/VideoFailedPop.h"
 
 namespace wp {
 
@@ -91,6 +98,42 @@ void PopupController::RegisterBuiltInPopups() {
                   const bool* firstLogin = request.Info<bool>(0);
                   if (!firstLogin) return false;
                   popup.ShowFacebookLoginPopup(request.showReason, *firstLogin);
+                  return true;
+                }));
+  // Rewards and video offers.
+  RegisterPopup(PopupKind::DailyLoginPopup,
+                EntryFor<DailyLoginPopup>("DailyLoginPopup", [](DailyLoginPopup& popup, const PopupRequest& request) {
+                  const bool* another = request.Info<bool>(0);
+                  const bool* first = request.Info<bool>(1);
+                  if (!another || !first) return false;
+                  popup.ShowDailyLoginPopupEvent(request.showReason, *another, request.nextEvent, *first);
+                  return true;
+                }));
+  RegisterPopup(PopupKind::CollectItemsPopup,
+                EntryFor<CollectAwardItemsPopup>("CollectAwardItemsPopup", [](CollectAwardItemsPopup& popup, const PopupRequest& request) {
+                  const auto* items = request.Info<std::vector<AwardItem>>(0);
+                  if (!items) return false;
+                  popup.ShowCollectAwardItemsPopupEvent(request.showReason, *items, request.nextEvent);
+                  return true;
+                }));
+  RegisterPopup(PopupKind::RewardGiftPopup,
+                EntryFor<RewardGiftPanel>("RewardGiftPanel", [](RewardGiftPanel& panel, const PopupRequest& request) {
+                  const AwardItem* item = request.Info<AwardItem>(0);
+                  const bool* chapter = request.Info<bool>(1);
+                  if (!item || !chapter) return false;
+                  panel.ShowRewardGiftPanel(request.showReason, *item, *chapter, request.nextEvent);
+                  return true;
+                }));
+  RegisterPopup(PopupKind::GetRewardPop, EntryFor<GetRewardPop>("GetRewardPop"));
+  RegisterPopup(PopupKind::VedioFailedPop, EntryFor<VideoFailedPop>("VideoFailedPop"));
+  RegisterPopup(PopupKind::VideoGemPop,
+                EntryFor<GetFreeGemPop>(VideoOfferPop::kLayout, [](GetFreeGemPop& popup, const PopupRequest& request) {
+                  popup.Open(request.nextEvent);
+                  return true;
+                }));
+  RegisterPopup(PopupKind::VideoCoinPop,
+                EntryFor<GetFreeCoinPop>(VideoOfferPop::kLayout, [](GetFreeCoinPop& popup, const PopupRequest& request) {
+                  popup.Open(request.showReason.empty() ? GetFreeCoinPop::kHeaderReason : request.showReason);
                   return true;
                 }));
 }

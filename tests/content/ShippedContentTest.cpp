@@ -25,7 +25,7 @@ struct ShippedLanguage {
 constexpr ShippedLanguage kShipped[] = {
     {LanguageType::English, 500, ""},
     {LanguageType::Spain, 300, "Ñ"},
-    {LanguageType::Portugal, 100, ""},
+    {LanguageType::Portugal, 300, ""},
 };
 
 bool Typeable(const std::string& upper, const std::string& extra) {

@@ -10,6 +10,7 @@
 #include "frame/Clock.h"
 #include "ui/CurrencyFly.h"
 #include "ui/GameHeadController.h"
+#include "ui/GetFreeCoinPop.h"
 #include "ui/HelpPop.h"
 #include "ui/HomeController.h"
 #include "ui/HomeScene.h"
@@ -130,6 +131,7 @@ TEST_F(HomeTest, LaterLevelsPayTheirCostWithACoinFlightAndARefusedSpendStartsNot
   m_assets->SetGameGradeNumber(2);
   m_assets->IsShowPlayerNamePopup();  // the name prompt was offered before
   m_assets->SetMoneyCoin(199);
+  m_assets->SetShowDailyGiftPanel(true);  // no daily gift over the play button
   HomeController& home = EnterAndShow();
   EXPECT_TRUE(home._EnterGamePrice->Active());
   EXPECT_EQ(TextAt("GameHomeModule/PlayObject/_EnterGamePrice/CoinText"), "200");
@@ -141,6 +143,9 @@ TEST_F(HomeTest, LaterLevelsPayTheirCostWithACoinFlightAndARefusedSpendStartsNot
   EXPECT_FALSE(home.StartingLevel());
   ASSERT_TRUE(home.GameTipsText);
   EXPECT_EQ(home.GameTipsText->Get<Text>()->text, "Not enough coins! You need 200.");
+  ASSERT_TRUE(GetFreeCoinPop::Instance() && GetFreeCoinPop::Instance()->IsShowing()) << "free coins are offered";
+  GetFreeCoinPop::Instance()->OnClickDecline();
+  m_loop.Advance(0.5);
 
   m_assets->SetMoneyCoin(1200);
   Tap(kPlay);
@@ -220,20 +225,18 @@ TEST_F(HomeTest, WithoutNetworkTheNoticeComesFirstAndASuccessfulRetryContinuesTh
   EXPECT_FALSE(notice->IsShowing());
 }
 
-TEST_F(HomeTest, StepsWhosePopupsAreNotBuiltAreSkippedWithOneLineEach) {
+TEST_F(HomeTest, EveryStepIsBuiltSoNoneIsSkippedAndTheChainWaitsForTheNamePrompt) {
   DateTime today = *Clock::Make(2026, 3, 9, 10);
   Clock::SetSource([&] { return today; });
   m_assets->SetFirstDay(today - std::chrono::days(1));
   m_assets->SetGameGradeNumber(3);
+  m_assets->SetShowDailyGiftPanel(true);  // today's gift is taken: the name step follows
   support::LogCapture log(log::kInfo);
   EnterAndShow();
-  EXPECT_EQ(log.Containing("Home chain: daily gift skipped"), 1);
-  EXPECT_EQ(log.Containing("Home chain: free-gem offer skipped"), 1);
-  EXPECT_EQ(log.Containing("Home chain: name prompt skipped"), 0) << "the name prompt exists";
+  EXPECT_EQ(log.Containing("Home chain:"), 0) << "no step of the chain is missing from this build";
   ASSERT_TRUE(PlayerNamePopup::Instance() && PlayerNamePopup::Instance()->IsShowing());
-  EXPECT_EQ(log.Containing("Home chain: race skipped"), 0) << "the chain waits for the name prompt";
   KeyInput::Dispatch("Escape");  // leaves the name as it is
-  EXPECT_EQ(log.Containing("Home chain: race skipped"), 0) << "the race is built; below level 5 nothing is due";
+  EXPECT_EQ(log.Containing("Home chain:"), 0) << "the race is built; below level 5 nothing is due";
   EXPECT_FALSE(m_assets->IsShowPlayerNamePopup()) << "the one name prompt was used";
 }
 

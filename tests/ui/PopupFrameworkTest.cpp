@@ -171,9 +171,10 @@ TEST_F(PopupFrameworkTest, KindsOutsideTheTableDoNothingAndMissingPopupsOnlyRepo
   EXPECT_EQ(Layer().ChildCount(), 0u);
   EXPECT_TRUE(errors.lines.empty());
 
-  PopupController::ShowGamePopupEvent(PopupKind::VideoGemPop);
-  EXPECT_EQ(Events("pop_show"), (std::vector<nlohmann::json>{{{"pop_type", "TipPop"}, {"pop_level", 1}}}));
-  EXPECT_EQ(errors.Containing("GetFreeGemPop"), 1);
+  PopupController::ShowGamePopupEvent(PopupKind::NoPropPopup, "why");
+  EXPECT_EQ(Events("pop_show"),
+            (std::vector<nlohmann::json>{{{"pop_type", "NoPropPopup"}, {"pop_level", 1}, {"pop_reason", "why"}}}));
+  EXPECT_EQ(errors.Containing("NoPropPopup"), 1);
   EXPECT_EQ(Layer().ChildCount(), 0u);
 }
 

@@ -16,6 +16,13 @@
 #include "frame/Clock.h"
 #include "ui/PlayerNamePopup.h"
 #include "ui/RatePop.h"
+#include "ui/CollectAwardItemsPopup.h"
+#include "ui/DailyLoginPopup.h"
+#include "ui/GetFreeCoinPop.h"
+#include "ui/GetFreeGemPop.h"
+#include "ui/GetRewardPop.h"
+#include "ui/RewardGiftPanel.h"
+#include "ui/VideoFailedPop.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -128,6 +135,7 @@ TEST_F(PopupRenderTest, HomeScreenAndNoticesDrawCompletelyInEveryLanguage) {
     m_assets->SetMoneyCoin(1234567);
     m_assets->SetGemCoin(98765);
     m_assets->SetTotalStar(45210);
+    m_assets->SetShowDailyGiftPanel(true);  // the home screen itself, without the daily gift
     Node& scene = m_stage->AddChild("HomeScene");
     ASSERT_TRUE(BuildHomeScene(scene));
     m_loop.Advance(1.1);
@@ -267,6 +275,77 @@ TEST_F(PopupRenderTest, SettingsProfileRatingAndLoginPopupsDrawCompletelyInEvery
     hideAll();
     shoot(PopupKind::FacebookLoginPopup, "login", MakeArgs(true));
     hideAll();
+  }
+}
+
+TEST_F(PopupRenderTest, RewardsAndOffersDrawCompletelyInEveryLanguage) {
+  m_assets->GetGameDefaultAsset();
+  for (LanguageType language : {LanguageType::English, LanguageType::Spain, LanguageType::Portugal}) {
+    SCOPED_TRACE(static_cast<int>(language));
+    m_localization->SwitchLanguage(language, false);
+    const std::string tag = language == LanguageType::English ? "en" : language == LanguageType::Spain ? "es" : "pt";
+    m_assets->SetMoneyCoin(1234567);  // long numbers in every counter
+    m_assets->SetGemCoin(98765);
+    auto close = [this](BasePopup* popup) {
+      if (popup) popup->HidePopupEvent(nullptr);
+      m_loop.Advance(0.5);
+    };
+
+    // The daily gift: closed boxes, then after the first pick with its countdown.
+    PopupController::ShowGamePopupEvent(PopupKind::DailyLoginPopup, "", nullptr, MakeArgs(false, true));
+    m_loop.Advance(0.7);
+    Shoot("daily-" + tag);
+    DailyLoginPopup::Instance()->OnClickGiftButton(1);
+    m_loop.Advance(0.1);
+    Shoot("gift-closed-" + tag);
+    RewardGiftPanel::Instance()->OnClickOpenButton();
+    m_loop.Advance(0.9);
+    Shoot("gift-opening-" + tag);
+    m_loop.Advance(4.6);
+    Shoot("gift-offer-" + tag);
+    RewardGiftPanel::Instance()->OnClickCollectButton();
+    m_loop.Advance(0.5);
+    Shoot("gift-collect-" + tag);
+    m_loop.Advance(0.7);
+    Shoot("daily-picked-" + tag);
+    close(DailyLoginPopup::Instance());
+
+    // The chapter gift of every tenth level.
+    PopupController::ShowGamePopupEvent(PopupKind::RewardGiftPopup, "", nullptr, MakeArgs(AwardItem{1001, 500}, true));
+    RewardGiftPanel::Instance()->OnClickOpenButton();
+    m_loop.Advance(3);
+    Shoot("gift-chapter-" + tag);
+    RewardGiftPanel::Instance()->OnClickCollectButton();
+    m_loop.Advance(1.2);
+
+    PopupController::ShowGamePopupEvent(PopupKind::CollectItemsPopup, "", nullptr,
+                                        MakeArgs(std::vector<AwardItem>{{1001, 12500}, {1002, 250}, {3001, 2}}));
+    m_loop.Advance(0.7);
+    Shoot("collect-" + tag);
+    close(CollectAwardItemsPopup::Instance());
+
+    PopupController::ShowGamePopupEvent(PopupKind::VideoGemPop, "", nullptr);
+    m_loop.Advance(0.7);
+    Shoot("offer-gems-" + tag);
+    close(GetFreeGemPop::Instance());
+    PopupController::ShowGamePopupEvent(PopupKind::VideoCoinPop, GetFreeCoinPop::kHeaderReason);
+    m_loop.Advance(0.7);
+    Shoot("offer-coins-" + tag);
+    close(GetFreeCoinPop::Instance());
+
+    m_assets->EnterShopType = 1;
+    PopupController::ShowGamePopupEvent(PopupKind::GetRewardPop);
+    m_loop.Advance(0.7);
+    Shoot("thanks-" + tag);
+    GetRewardPop::Instance()->OnClickClose();
+    m_loop.Advance(0.5);
+    Shoot("thanks-collect-" + tag);
+    m_loop.Advance(1.0);
+
+    PopupController::ShowGamePopupEvent(PopupKind::VedioFailedPop);
+    m_loop.Advance(0.7);
+    Shoot("video-failed-" + tag);
+    close(VideoFailedPop::Instance());
   }
 }
 

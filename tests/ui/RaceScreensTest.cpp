@@ -373,6 +373,7 @@ TEST_F(RaceScreensTest, OneWholeRaceFromTheInvitationToThePayment) {
 
   // The next race, played to the end: reached in time, paid by place.
   ASSERT_TRUE(m_assets->OpenGameRaceEvent());
+  m_assets->SetShowDailyGiftPanel(true);  // the new day's gift was taken
   m_scenes.LoadScene(HomeController::kSceneName);
   m_loop.Advance(1.2);
   HomeController& again = *HomeController::Instance;

@@ -39,6 +39,7 @@ class SettingsTest : public uitest::UiTest {
     Engine().scenes = &m_scenes;
     RegisterHomeScene(m_scenes);
     m_assets->AssetIsLoaded = true;
+    m_assets->SetShowDailyGiftPanel(true);  // today's gift was taken: the chain starts at the name
     m_dir.Write("Resources/GlobalConfig.json",
                 R"({"ShareUrl": "https://wordpoll.org/share", "SupportEmail": "support@wordpoll.org",
                     "ReviewSupportEmail": "feedback@wordpoll.org"})");

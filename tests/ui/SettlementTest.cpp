@@ -4,6 +4,9 @@
 #include "UiFixture.h"
 #include "ui/CurrencyFly.h"
 #include "ui/GameFinishedPop.h"
+#include "ui/GetFreeCoinPop.h"
+#include "ui/GetRewardPop.h"
+#include "ui/RewardGiftPanel.h"
 
 #include <algorithm>
 #include <set>
@@ -70,6 +73,17 @@ class SettlementTest : public UiTest {
     m_loop.Advance(toTheEnd ? Ads().GetSettings().adLength + 0.2 : 0.3);
     Ads().CloseAd();
     m_loop.Advance(0.2);
+  }
+  // The open free-coin offer: watch, then collect on the thank-you popup.
+  void WatchOfferedVideo() {
+    m_loop.Advance(0.7);
+    GetFreeCoinPop::Instance()->OnClickWatch();
+    ASSERT_EQ(Ads().ShowingPlacement(), "GetFreeCoin");
+    WatchVideo(true);
+    m_loop.Advance(0.5);
+    ASSERT_TRUE(GetRewardPop::Instance() && GetRewardPop::Instance()->IsShowing());
+    GetRewardPop::Instance()->OnClickClose();
+    m_loop.Advance(1.5);
   }
   std::vector<nlohmann::json> CoinEvents(std::string_view name, std::string_view reason) const {
     std::vector<nlohmann::json> found;
@@ -205,16 +219,18 @@ TEST_F(SettlementTest, APlayerWhoCannotPayIsToldAndOfferedFreeCoins) {
   EXPECT_EQ(TextAt("BackImage/FreeCoinButton/Text"), "Watch a video for 100 coins");
   EXPECT_TRUE(CoinEvents("coin_cost", "PlayLevel").empty());
 
-  Tap("BackImage/FreeCoinButton");
-  EXPECT_EQ(Ads().ShowingPlacement(), "GetFreeCoin");
-  WatchVideo(true);
+  // The free-coin offer opened by itself; its video pays through the thank-you popup.
+  ASSERT_NE(GetFreeCoinPop::Instance(), nullptr);
+  EXPECT_TRUE(GetFreeCoinPop::Instance()->IsShowing());
+  WatchOfferedVideo();
   EXPECT_EQ(m_assets->MoneyCoin(), 20 * m + 100);
-  EXPECT_EQ(CoinEvents("coin_get", "WatchGetFreeCoinVideo").size(), 1u);
+  EXPECT_EQ(CoinEvents("coin_get", "EnterShopType1").size(), 1u);
   EXPECT_TRUE(GameFinishedPop::Instance()->NotEnoughCoinsShown()) << "still short of 200";
   m_loop.Advance(1);
-  Tap("BackImage/FreeCoinButton");
-  WatchVideo(true);
-  EXPECT_FALSE(GameFinishedPop::Instance()->NotEnoughCoinsShown());
+  Tap("BackImage/FreeCoinButton");  // opens the offer again
+  EXPECT_TRUE(GetFreeCoinPop::Instance()->IsShowing());
+  WatchOfferedVideo();
+  EXPECT_FALSE(GameFinishedPop::Instance()->NotEnoughCoinsShown()) << "enough coins now: the notice goes";
 
   Tap("BackImage/NextButton");
   m_loop.Advance(2);
@@ -266,6 +282,52 @@ TEST(SettlementEconomyTest, RewardAndOddsMeetTheEconomyTarget) {
   }
   for (int m = 1; m <= 3; ++m) {
     EXPECT_NEAR(100.0 * count[m] / kDraws, SettlementEconomy::kWeights[m - 1], 2.5) << "x" << m;
+  }
+}
+
+}  // namespace
+}  // namespace wp
+
+namespace wp {
+namespace {
+
+TEST_F(SettlementTest, EveryTenthLevelHandsItsGiftBeforeTheNextLevelStarts) {
+  m_assets->GetGameDefaultAsset();
+  auto levels = std::make_shared<GameLevelAsset>();
+  for (int grade = 1; grade <= 22; ++grade) levels->CommonLevels.push_back({grade, {}});
+  m_assets->CurrentGameLevelAsset = levels;
+  screen->videoWatched = true;  // no interstitial in the way
+  struct Case {
+    int settled;
+    bool gift;
+  } cases[] = {{10, true}, {9, false}, {20, true}, {11, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.settled);
+    screen->banners.clear();
+    m_assets->SetGameGradeNumber(c.settled + 1);
+    m_assets->SetMoneyCoin(1000);
+    Open();
+    PickAndClaim(0);
+    const int claimed = m_assets->MoneyCoin();
+    Tap("BackImage/NextButton");
+    RewardGiftPanel* gift = RewardGiftPanel::Instance();
+    EXPECT_EQ(gift != nullptr, c.gift);
+    if (gift) {
+      EXPECT_TRUE(gift->isChapterGift);
+      EXPECT_EQ(gift->CurrentAwardItem.Amount, 500);
+      EXPECT_EQ(m_assets->MoneyCoin(), claimed) << "the level waits for the gift";
+      EXPECT_TRUE(screen->banners.empty());
+      gift->OnClickOpenButton();
+      m_loop.Advance(2.7);
+      gift->OnClickCollectButton();
+      EXPECT_EQ(m_assets->MoneyCoin(), claimed + 500);
+      EXPECT_EQ(CoinEvents("coin_get", "").size(), 1u + (c.settled == 20 ? 1u : 0u));
+      m_loop.Advance(1.1);
+      EXPECT_EQ(RewardGiftPanel::Instance(), nullptr);
+    }
+    m_loop.Advance(2);
+    EXPECT_EQ(screen->banners, std::vector<bool>{true}) << "the next level starts";
+    EXPECT_EQ(m_assets->MoneyCoin(), claimed + (c.gift ? 500 : 0) - 200);
   }
 }
 

@@ -16,6 +16,7 @@
 #include "locale/LocalizationController.h"
 #include "services/BridgeController.h"
 #include "state/AssetController.h"
+#include "ui/GetFreeCoinPop.h"
 #include "ui/PopupController.h"
 #include "ui/SceneController.h"
 #include "ui/SettlementHost.h"
@@ -73,6 +74,7 @@ class UiTest : public support::GameTest {
     Engine().audio = &m_audio;
     m_sound = std::make_unique<AudioController>();
     m_popups = std::make_unique<PopupController>();
+    GetFreeCoinPop::ResetDeclined();  // a decline is remembered for the whole run
 
     LocalAdNetwork::Settings ads;
     ads.loadDelay = 0.1;
