@@ -66,7 +66,7 @@ void DailyLoginPopup::SetBoxOpacity(int index, float opacity) {
   if (Node* box = GiftObjects[static_cast<std::size_t>(index)].Get()) box->SetOpacity(opacity);
 }
 
-// === showing ======================================================================================
+// --- showing
 
 void DailyLoginPopup::ShowDailyLoginPopupEvent(std::string showReason, bool another, std::function<void()> overEvent,
                                                bool firstShowing) {
@@ -110,7 +110,7 @@ void DailyLoginPopup::ShowDailyLoginPopupEvent(std::string showReason, bool anot
   ShowPopupEvent(nullptr);
 }
 
-// === picking ======================================================================================
+// --- picking
 
 void DailyLoginPopup::OnClickGiftButton(int index) {
   if (isClick || (isAnother && !isVideoForAnother)) return;
@@ -163,7 +163,7 @@ void DailyLoginPopup::LayOutAfterPick(bool second) {
   if (last == first) SetBoxOpacity((first + 1) % kBoxes, kPickedOpacity);
 }
 
-// === buttons ======================================================================================
+// --- buttons
 
 void DailyLoginPopup::OnClickAnotherButton() {
   if (m_videoPending || ClickValue) return;

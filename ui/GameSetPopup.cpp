@@ -86,7 +86,7 @@ bool GameSetPopup::Build(Binder& bind) {
   return bind.Ok();
 }
 
-// === showing ======================================================================================
+// --- showing
 
 void GameSetPopup::ShowPopupEvent(std::function<void()> ShowOverEvent) {
   if (Node* group = PopupCanvasGroup.Get()) group->SetOpacity(1);
@@ -146,7 +146,7 @@ void GameSetPopup::OnEscapeKey() {
   }
 }
 
-// === the main buttons =============================================================================
+// --- the main buttons
 
 void GameSetPopup::ButtonMusicClickEvent() {
   AudioController* audio = AudioController::Instance();
@@ -216,7 +216,7 @@ void GameSetPopup::ButtonRateClickEvent() {
   PopupController::ShowGamePopupEvent(PopupKind::RateUsPopup);
 }
 
-// === the language panel ===========================================================================
+// --- the language panel
 
 LanguageType GameSetPopup::LanguageForButton(int index) {
   switch (index) {

@@ -6,6 +6,7 @@
 #include "state/AssetController.h"
 #include "ui/CurrencyFly.h"
 #include "ui/PopupController.h"
+#include "ui/RatingPrompts.h"
 #include "ui/RewardFlow.h"
 #include "ui/UiSound.h"
 
@@ -20,7 +21,7 @@ bool Shown(const Observer<Node>& node) { return node && node->ActiveInHierarchy(
 
 }  // namespace
 
-// === set-up =======================================================================================
+// --- set-up
 
 bool RewardGiftPanel::Build(Binder& bind) {
   if (!BasePopup::Build(bind)) return false;
@@ -73,7 +74,7 @@ Animator* RewardGiftPanel::BoxAnimator() const {
   return box ? box->GetBehaviour<Animator>() : nullptr;
 }
 
-// === opening ======================================================================================
+// --- opening
 
 void RewardGiftPanel::ShowRewardGiftPanel(std::string showReason, AwardItem item, bool ischaptergift,
                                           std::function<void()> overEvent) {
@@ -175,7 +176,7 @@ void RewardGiftPanel::OnClickOpenButton() {
   m_timeline->InsertCallback(ClaimLinkSeconds(static_cast<int>(goodsInfos.size())), [this] { Show(ClaimButton, true); });
 }
 
-// === paying out ===================================================================================
+// --- paying out
 
 void RewardGiftPanel::OnClickDoubleCoinButton() {
   if (!isOpen || m_payingOut || m_videoPending || !Shown(DoubleButton)) return;
@@ -237,7 +238,7 @@ void RewardGiftPanel::PayOut(int amount) {
   m_payout = Sequence::Create(Ref(), {Sequence::Interval{kCollectCloseSeconds}, [this] { ClosePanel(); }});
 }
 
-// === closing ======================================================================================
+// --- closing
 
 void RewardGiftPanel::ClosePanel() {
   if (m_closing) return;
@@ -268,16 +269,10 @@ void RewardGiftPanel::ClosePanel() {
 }
 
 void RewardGiftPanel::CheckRatingPrompt() {
-  AssetController* assets = AssetController::Instance();
-  if (!assets) return;
-  const int passed = assets->TotalPassNum();
-  if (passed != 0 && passed % 5 == 0 && assets->GuideRateGame() <= 0) {
-    log::Info(kTag, "Rating pre-prompt requested after {} passed levels.", passed);
-    PopupController::ShowGamePopupEvent(PopupKind::PrepositionPop, "", nullptr, {});
-  }
+  if (rating::OpenFromRewardPanel()) log::Info(kTag, "Rating pre-prompt requested after a multiple of 5 passed levels.");
 }
 
-// === keys =========================================================================================
+// --- keys
 
 void RewardGiftPanel::OnEnterKey() {
   if (!isOpen) {

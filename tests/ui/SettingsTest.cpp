@@ -88,7 +88,7 @@ class SettingsTest : public uitest::UiTest {
   std::unique_ptr<GlobalController> m_global;
 };
 
-// --- settings ------------------------------------------------------------------------------------
+// --- settings
 
 TEST_F(SettingsTest, MusicAndSoundSwitchOffAndOnWithTheirPicturesFlagsAndClicks) {
   EnterHome();
@@ -223,7 +223,7 @@ TEST_F(SettingsTest, ShareReportsItsResultAndTheOtherRowsOpenTheirPopups) {
   EXPECT_TRUE(settings.IsShowing()) << "the settings stay beneath the profile";
 }
 
-// --- name prompt and profile -----------------------------------------------------------------
+// --- name prompt and profile
 
 TEST(PlayerNameRule, OneTrimmedLineOfAtMostSixteenCharacters) {
   EXPECT_EQ(playername::Clean("  Ana  "), "Ana");
@@ -305,7 +305,7 @@ TEST_F(SettingsTest, TheAvatarGridOpensAtTheStoredAvatarsRow) {
   EXPECT_EQ(PlayerInfoPopup::GridOffsetFor(16), 4 * 139 - 139);
 }
 
-// --- rating prompts --------------------------------------------------------------------------
+// --- rating prompts
 
 TEST(RatingMoments, SettlementAndRewardPanelAskAtTheirPassedLevels) {
   for (int passed : {0, 1, 4, 5, 9, 10, 15, 19, 20, 21, 25, 30, 100}) {
@@ -437,7 +437,7 @@ TEST_F(SettingsTest, TheSettingsStarPopupReportsStarsAndSetsItsOwnFlag) {
   EXPECT_EQ(clicks[1]["pop_button_content"], "RateButton");
 }
 
-// --- social login ----------------------------------------------------------------------------
+// --- social login
 
 TEST_F(SettingsTest, EveryLoginResultLeavesThePopupAndTheStoreConsistent) {
   uitest::TestHomeScreen& home = MakeHomeScreen();
