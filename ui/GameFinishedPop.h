@@ -12,9 +12,14 @@
 //
 // Without a level left to play nothing is spent: the popup closes and the game screen shows
 // its "all levels played" card.
+//
+// Every stage is kept in the store (PendingSettlement) until the next level's first board, so
+// after a restart the home screen opens the popup again where it was: the same scores and card,
+// the reward paid once, the next level charged once.
 #include "engine/Random.h"
 #include "frame/EventArgs.h"
 #include "frame/SingleInstance.h"
+#include "state/PendingSettlement.h"
 #include "ui/BasePopup.h"
 #include "ui/CardItem.h"
 
@@ -72,6 +77,7 @@ class GameFinishedPop : public BasePopup, public SingleInstance<GameFinishedPop>
 
  private:
   void ShowStage(Stage stage);
+  void RestoreCards();
   void ShowNotEnoughCoins();
   void StartNextLevel();
   void FlyCoinsThenClose();
@@ -87,6 +93,8 @@ class GameFinishedPop : public BasePopup, public SingleInstance<GameFinishedPop>
   int m_picked = -1;
   bool m_videoWatched = false;  // a video watched in this popup
   bool m_videoPending = false;  // a video of this popup is on screen
+  bool m_charged = false;       // the next level is paid for
+  PendingSettlement m_record;
 
   std::array<Observer<CardItem>, 3> m_cards;
   std::array<Observer<Node>, 3> m_roundScore;

@@ -2,6 +2,7 @@
 // and its events, the x5 video claim, the next level's interstitial, spend and coin flight, the
 // banner replay, and the path for a player who cannot pay.
 #include "UiFixture.h"
+#include "state/PendingSettlement.h"
 #include "ui/CurrencyFly.h"
 #include "ui/GameFinishedPop.h"
 
@@ -42,6 +43,7 @@ class SettlementTest : public UiTest {
     m_assets->SetRoundThird(c);
   }
   GameFinishedPop& Open() {
+    PendingSettlement::Clear();  // a new level's settlement: the game screen's record is not made here
     PopupController::ShowGamePopupEvent(PopupKind::SettlementPop, "", nullptr, {});
     m_loop.Advance(0.7);
     return *GameFinishedPop::Instance();
