@@ -46,8 +46,7 @@ ErrorCard& ErrorCard::Show(Node& parent, const std::string& title, const std::st
   Node& press = panel.AddChild("Button");
   press.SetRect((W - 120 - 320) / 2, 350, 320, 96);
   press.Add<Image>().sprite = "button_primary";
-  Text& label = AddText(press, "Text", 10, 0, 300, 96, button, 36, true);
-  label.color = Color{255, 255, 255, 255};
+  AddText(press, "Text", 10, 0, 300, 96, button, 36, true);
 
   ErrorCard& card = root.AddBehaviour<ErrorCard>();
   card.m_message = message;
