@@ -63,9 +63,7 @@ void GameController::RefreshGameInfo() {
   if (round == 0) {
     // The next level's first board: the settlement that paid for it is over.
     auto pending = PendingSettlement::Load();
-    if (pending && pending->stage == PendingSettlement::Stage::Charged && pending->grade + 1 == level->GradeNumber) {
-      PendingSettlement::Clear();
-    }
+    if (pending && pending->stage == PendingSettlement::Stage::Charged) PendingSettlement::Clear();
   }
 
   SetLabel(_HintLabel, SessionText("Hint", "???"));

@@ -8,6 +8,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <iterator>
+#include <stdexcept>
+
 namespace wp {
 namespace {
 
