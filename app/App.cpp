@@ -13,6 +13,7 @@
 #include "engine/Platform.h"
 #include "engine/Prefs.h"
 #include "state/AssetController.h"
+#include "ui/UiLayouts.h"
 #include "engine/Random.h"
 #include "engine/Resources.h"
 #include "engine/SceneManager.h"
@@ -373,6 +374,8 @@ int Main(int argc, char** argv) {
   SceneManager scenes(loop);
   services.scenes = &scenes;
   ScopeExit clearScenes([&services] { services.scenes = nullptr; });
+  // Every shipped layout is checked now, so a broken file stops the program with its name.
+  if (!CheckUiLayouts((fs::path(shipped) / "layouts").string(), &error)) return Fail(2, error);
   if (!RegisterGallery(scenes, (fs::path(shipped) / "layouts").string(), &error)) return Fail(2, error);
   RegisterAdsTestScene(scenes);  // every ad path by hand: --scene AdsTestScene
   // The game's flow: the persistent controllers now, then the boot scene unless another is asked for.

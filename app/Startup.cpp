@@ -6,6 +6,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Loop.h"
+#include "engine/Platform.h"
 #include "engine/Prefs.h"
 #include "engine/SceneManager.h"
 #include "frame/EventListener.h"
@@ -15,6 +16,7 @@
 #include "ui/ClickController.h"
 #include "session/GameScene.h"
 #include "state/AssetController.h"
+#include "ui/ErrorCard.h"
 #include "ui/HomeScene.h"
 #include "ui/PopupController.h"
 
@@ -47,9 +49,24 @@ Startup::Startup(SceneManager& scenes, Options options) : m_scenes(scenes), m_op
   m_scenes.Register(kBootScene, BuildBootScene);
   if (!m_scenes.HasScene(kGameSceneName)) RegisterGameScene(m_scenes);
   if (!m_scenes.HasScene(kHomeSceneName)) RegisterHomeScene(m_scenes);
+  m_scenes.onSceneFailed = [this](const std::string& name) { ShowBrokenScene(name); };
+}
+
+// A screen that could not be built: a plain card over the empty stage, leading home, or out of
+// the game when the home screen itself is what failed.
+void Startup::ShowBrokenScene(const std::string& name) {
+  const bool home = name == kHomeSceneName;
+  SceneManager* scenes = &m_scenes;
+  ErrorCard::Show(m_scenes.PersistentRoot(), LocalizationController::GetLocaleTextForKey("BrokenTitle", "????"),
+                  LocalizationController::GetLocaleTextForKey("BrokenSceneText", "????"),
+                  LocalizationController::GetLocaleTextForKey(home ? "Quit" : "ButtonHome", "????"), [home, scenes] {
+                    if (!home) scenes->LoadScene(kHomeSceneName);
+                    else if (Engine().platform) Engine().platform->Quit();
+                  });
 }
 
 Startup::~Startup() {
+  m_scenes.onSceneFailed = nullptr;
   // Screens use the controllers while they go, so they go first.
   if (Node* scene = m_scenes.SceneRoot()) scene->DestroyChildren();
   if (m_launched && !m_shutDown) Shutdown();

@@ -64,6 +64,8 @@ class Startup {
   void OnBootSceneStarted();
   // The content is in place: hide the loading indication and move on.
   void OnContentReady();
+  // A scene could not be built: the error card, with the way back.
+  void ShowBrokenScene(const std::string& name);
 
   SceneManager& m_scenes;
   Options m_options;

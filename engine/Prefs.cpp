@@ -390,7 +390,10 @@ bool Prefs::RunWrite(sqlite3_stmt* statement, std::string_view key, const char* 
   const int rc = sqlite3_step(statement);
   sqlite3_reset(statement);
   sqlite3_clear_bindings(statement);
-  if (rc == SQLITE_DONE) return true;
+  if (rc == SQLITE_DONE) {
+    if (onCommitted) onCommitted(key, statement != upsert_);
+    return true;
+  }
   if (statement == delete_all_)
     log::Error(kTag, "Could not delete all keys in {}: {}", path_, sqlite3_errmsg(db_));
   else

@@ -4,6 +4,7 @@
 // loses nothing; Save() also makes the file safe against power loss. Reads come from an in-memory
 // copy that only changes together with the file. One Prefs per file, used from the main thread.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -59,6 +60,9 @@ class Prefs {
   bool DeleteAll();
   // Checkpoints the log into the main file and syncs it to the disk.
   bool Save();
+  // Called after every committed write with its key and whether it removed the key (the crash
+  // tests stop the process there).
+  std::function<void(std::string_view key, bool removed)> onCommitted;
 
  private:
   struct KeyHash {

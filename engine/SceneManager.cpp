@@ -75,6 +75,10 @@ void SceneManager::Switch() {
   if (!built) {
     log::Error(kTag, "scene \"{}\" could not be built; it was removed", name);
     if (Node* partial = scene_.Get()) partial->Destroy();
+    if (onSceneFailed) {
+      auto fn = onSceneFailed;
+      fn(name);
+    }
     return;
   }
   current_ = name;

@@ -57,6 +57,8 @@ class SceneManager : public Owned {
 
   // Runs after a scene has been built.
   std::function<void(const std::string& name)> onSceneLoaded;
+  // Runs after a scene could not be built (and was removed), so the game can say so.
+  std::function<void(const std::string& name)> onSceneFailed;
 
  private:
   void Switch();

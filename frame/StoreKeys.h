@@ -51,6 +51,9 @@ inline constexpr StoreKey CurrentAnswer{"cl_cur_answer", KeyForm::Named};       
 inline constexpr StoreKey CurrentScore{"cl_cur_score", KeyForm::Named};               // text, ""
 inline constexpr StoreKey GameRecordCurrentAnswer{"GameRecordCurrentAnswer", KeyForm::Named};  // text, ""
 
+// The settlement of the last finished level until the next level's first board (JSON text, "").
+inline constexpr StoreKey PendingSettlement{"PendingSettlement", KeyForm::Language};
+
 // --- AssetController: player (Named form)
 inline constexpr StoreKey GameSettlementCount{"p_g_settlementCount", KeyForm::Named};  // int, 0, flushed
 // "grade" + level number + "isshowedrate", Named form: see GradeShowedRateKey.

@@ -2,7 +2,10 @@
 // every level is played.
 #include "session/GameController.h"
 
+#include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/SceneManager.h"
+#include "frame/UtilityText.h"
 #include "engine/Tween.h"
 #include "quiz/LevelRules.h"
 #include "quiz/TextCase.h"
@@ -13,7 +16,10 @@
 #include "session/RoundPanel.h"
 #include "session/SessionUi.h"
 #include "state/AssetController.h"
+#include "state/PendingSettlement.h"
+#include "ui/ErrorCard.h"
 #include "ui/GameHeadController.h"
+#include "ui/HomeScene.h"
 
 namespace wp {
 
@@ -54,6 +60,11 @@ void GameController::RefreshGameInfo() {
   const auto level = assets->GetCurrentLevelInfo();
   if (!level) return;
   const int round = assets->Round();
+  if (round == 0) {
+    // The next level's first board: the settlement that paid for it is over.
+    auto pending = PendingSettlement::Load();
+    if (pending && pending->stage == PendingSettlement::Stage::Charged) PendingSettlement::Clear();
+  }
 
   SetLabel(_HintLabel, SessionText("Hint", "???"));
   SetLabel(_NextRound, SessionText("Skip", "???"));
@@ -131,17 +142,26 @@ void GameController::ShowAllLevelsCard() {
   AssetController* assets = Assets();
   if (!assets) return;
   const bool done = assets->GameMaxGradeNumber() > 0 && assets->GameGradeNumber() > assets->GameMaxGradeNumber();
-  if (!done) {
-    log::Error(kTag, "There is no level {} to play (the package holds {} levels).", assets->GameGradeNumber(),
-               assets->GameMaxGradeNumber());
-    return;
-  }
   for (Observer<Node>* part : {&_Board, &_QuestionCard, &_WordBack, &_CursorNode, &_NextRoundPanel, &_KeyboardNode,
                                &_ScorePanelNode}) {
     SetActive(*part, false);
   }
   if (HitModule* bar = _HitModule.Get()) bar->GetNode().SetActive(false);
   SetMaskMNoVisible();
+  if (!done) {
+    // A content fault, not the end of the game: say so, with the way home.
+    log::Error(kTag, "There is no level {} to play (the package holds {} levels).", assets->GameGradeNumber(),
+               assets->GameMaxGradeNumber());
+    const std::string message =
+        assets->GameMaxGradeNumber() == 0
+            ? SessionText("ContentMissingText", "????")
+            : Utility::Text::Format(SessionText("LevelMissingText", "????"), assets->GameGradeNumber());
+    ErrorCard::Show(GetNode(), SessionText("ContentMissingTitle", "????"), message, SessionText("ButtonHome", "????"),
+                    [] {
+                      if (SceneManager* scenes = Engine().scenes) scenes->LoadScene(kHomeSceneName);
+                    });
+    return;
+  }
   Node* card = _AllLevelsCard.Get();
   if (!card) return;
   if (Node* title = card->FindChild("Title")) SetText(title, SessionText("AllLevelsTitle", "????"));

@@ -10,6 +10,7 @@
 #include "session/RoundPanel.h"
 #include "session/SessionUi.h"
 #include "state/AssetController.h"
+#include "state/PendingSettlement.h"
 #include "ui/GameHeadController.h"
 #include "ui/PopupController.h"
 
@@ -69,9 +70,8 @@ void GameController::Settlement() {
   AssetController* assets = Assets();
   if (!assets) return;
   const int grade = assets->GameGradeNumber();
-  assets->SetGameGradeNumber(grade + 1);
-  assets->SetTotalPassNum(assets->TotalPassNum() + 1);
-  assets->SetTotalStar(assets->TotalStar() + assets->RoundFirst() + assets->RoundSecond() + assets->RoundThird());
+  // The counters are written inside the record, so a kill from here on resumes the settlement.
+  PendingSettlement::Settle(*assets);
   GameFinishEvent();
   SetMaskMNoVisible();
   TrackEventWhenLevelEnd(grade);

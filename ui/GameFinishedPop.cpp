@@ -113,7 +113,10 @@ void GameFinishedPop::SetText(Node* node, const std::string& text) {
   if (node) node->Get<Text>()->text = text;
 }
 
-SettlementHost* GameFinishedPop::Host() { return dynamic_cast<SettlementHost*>(SceneController::GameScene()); }
+SettlementHost* GameFinishedPop::Host() {
+  if (auto* game = dynamic_cast<SettlementHost*>(SceneController::GameScene())) return game;
+  return dynamic_cast<SettlementHost*>(SceneController::HomeScene());  // reopened after a restart
+}
 
 bool GameFinishedPop::VideoWatched() const {
   if (m_videoWatched || VideoOfferPop::VideosWatched() != m_offerVideosAtOpen) return true;
@@ -126,14 +129,27 @@ bool GameFinishedPop::VideoWatched() const {
 void GameFinishedPop::ShowPopupEvent(std::function<void()> ShowOverEvent) {
   ResetClick();
   AssetController* assets = AssetController::Instance();
-  const int rounds[3] = {assets ? assets->RoundFirst() : 0, assets ? assets->RoundSecond() : 0,
-                         assets ? assets->RoundThird() : 0};
   if (!assets) log::Error(kTag, "Opened without an AssetController: no scores to show.");
-  m_points = rounds[0] + rounds[1] + rounds[2];
+  std::optional<PendingSettlement> pending = assets ? PendingSettlement::Resume(*assets) : std::nullopt;
+  if (!pending) {
+    pending.emplace();
+    if (assets) {
+      pending->grade = assets->GameGradeNumber() - 1;
+      pending->rounds = {assets->RoundFirst(), assets->RoundSecond(), assets->RoundThird()};
+    }
+  }
+  m_record = *pending;
+  if (SettlementHost* host = Host(); host && host->VideoWatchedInLevel()) m_record.videoWatched = true;
+  m_record.Save();
+  const std::array<int, 3>& rounds = m_record.rounds;
+  m_points = m_record.Points();
   m_baseReward = SettlementEconomy::BaseReward(m_points);
-  m_paid = 0;
-  m_picked = -1;
-  m_videoWatched = false;
+  using RecordStage = PendingSettlement::Stage;
+  const bool paid = m_record.stage == RecordStage::Paid || m_record.stage == RecordStage::Charged;
+  m_paid = paid ? m_record.paid : 0;
+  m_picked = m_record.stage == RecordStage::Picking ? -1 : m_record.picked;
+  m_charged = m_record.stage == RecordStage::Charged;
+  m_videoWatched = m_record.videoWatched;
   m_videoPending = false;
   m_tenthGiftGiven = false;
   m_offerVideosAtOpen = VideoOfferPop::VideosWatched();
@@ -148,12 +164,13 @@ void GameFinishedPop::ShowPopupEvent(std::function<void()> ShowOverEvent) {
   SetText(m_totalScore.Get(), std::to_string(m_points));
   SetText(m_stars.Get(), Format(GetLocaleTextForKey("StarsEarned"), m_points));
   SetText(m_rewardLabel.Get(), GetLocaleTextForKey("SettlementReward"));
-  SetText(m_rewardAmount.Get(), std::to_string(m_baseReward));
+  SetText(m_rewardAmount.Get(), std::to_string(paid ? m_paid : m_baseReward));
   SetText(m_pickText.Get(), GetLocaleTextForKey("PickCard"));
   SetText(m_videoText.Get(), Format(GetLocaleTextForKey("ClaimVideo"), SettlementEconomy::kVideoMultiplier));
   SetText(m_claimText.Get(), GetLocaleTextForKey("ButtonClaim"));
   for (auto& card : m_cards) card->ResetCard();
-  ShowStage(Stage::Picking);
+  if (m_picked >= 0) RestoreCards();
+  ShowStage(m_picked < 0 ? Stage::Picking : paid ? Stage::Claimed : Stage::Turned);
 
   PlayUiSound(CustomAudioType::PopupGameFinish);
   BasePopup::ShowPopupEvent([done = std::move(ShowOverEvent)] {
@@ -161,6 +178,16 @@ void GameFinishedPop::ShowPopupEvent(std::function<void()> ShowOverEvent) {
     // After a level: the race invitation, or the result of the race this level decided.
     OpenRaceStepPopup(DueRaceStep(true), nullptr);
   });
+}
+
+// The cards as they were turned before a restart.
+void GameFinishedPop::RestoreCards() {
+  for (int i = 0, k = 0; i < 3; ++i) {
+    if (i == m_picked) m_cards[i]->Turn(m_record.multiplier, true);
+    else m_cards[i]->Turn(m_record.others[static_cast<std::size_t>(k++)], false);
+  }
+  SetText(m_claimText.Get(),
+          Utility::Text::Format(GetLocaleTextForKey("ButtonClaim") + " x{0}", m_record.multiplier));
 }
 
 void GameFinishedPop::ShowStage(Stage stage) {
@@ -212,6 +239,11 @@ void GameFinishedPop::OnCardItemSelect(int key, const EventArgs* args) {
   }
   SetText(m_claimText.Get(),
           Utility::Text::Format(GetLocaleTextForKey("ButtonClaim") + " x{0}", multiplier));
+  m_record.stage = PendingSettlement::Stage::Turned;
+  m_record.picked = index;
+  m_record.multiplier = multiplier;
+  m_record.others = {others[0], others[1]};
+  m_record.Save();
   ShowStage(Stage::Turned);
 }
 
@@ -255,7 +287,15 @@ void GameFinishedPop::OnCardItemClaim(int key, const EventArgs* args) {
   AssetController* assets = AssetController::Instance();
   if (!assets) return;
   m_paid = m_baseReward * multiplier;
+  // Recorded as in flight first: a restart pays it unless the balance shows it landed.
+  m_record.stage = PendingSettlement::Stage::Paying;
+  m_record.paid = m_paid;
+  m_record.coinsBefore = assets->MoneyCoin();
+  m_record.videoWatched = VideoWatched();
+  m_record.Save();
   assets->AddPropCountEvent(AssetType::MoneyCoin, m_paid, kRewardReason);
+  m_record.stage = PendingSettlement::Stage::Paid;
+  m_record.Save();
   PlayUiSound(CustomAudioType::CoinAdd);
   if (m_rewardAmount) Utils::Main::IncreaseAnim(m_rewardAmount->Get<Text>(), m_baseReward, m_paid, 0);
   ShowStage(Stage::Claimed);
@@ -293,9 +333,15 @@ void GameFinishedPop::OnBalance(int, const EventArgs*) {
   }
 }
 
-bool GameFinishedPop::TenthLevelGiftDue() const {
+bool GameFinishedPop::TenthLevelGiftDue() {
   AssetController* assets = AssetController::Instance();
-  if (!assets || m_tenthGiftGiven) return false;
+  if (!assets || m_tenthGiftGiven || m_record.tenthGift == 2) return false;
+  if (m_record.tenthGift == 1 && assets->MoneyCoin() != m_record.giftCoinsBefore) {
+    // Paid before a restart cut the gift's close short.
+    m_record.tenthGift = 2;
+    m_record.Save();
+    return false;
+  }
   const int finished = assets->GameGradeNumber() - 1;
   const auto& award = assets->GetGameDefaultAsset()->EveryTenLevelAward;
   return finished > 0 && finished % 10 == 0 && award && award->Amount > 0;
@@ -303,11 +349,17 @@ bool GameFinishedPop::TenthLevelGiftDue() const {
 
 void GameFinishedPop::GiveTenthLevelGift() {
   m_tenthGiftGiven = true;
-  const AwardItem award = *AssetController::Instance()->GetGameDefaultAsset()->EveryTenLevelAward;
+  AssetController* assets = AssetController::Instance();
+  const AwardItem award = *assets->GetGameDefaultAsset()->EveryTenLevelAward;
+  m_record.tenthGift = 1;
+  m_record.giftCoinsBefore = assets->MoneyCoin();
+  m_record.Save();
   Observer<GameFinishedPop> self(this);
   PopupController::ShowGamePopupEvent(PopupKind::RewardGiftPopup, kTenthGiftReason,
                                       [self] {
                                         if (!self) return;
+                                        self->m_record.tenthGift = 2;
+                                        self->m_record.Save();
                                         self->ResetClick();
                                         self->OnClickNext();
                                       },
@@ -322,13 +374,14 @@ void GameFinishedPop::OnClickNext() {
     ResetClick();
     return;
   }
-  if (TenthLevelGiftDue()) {
+  if (!m_charged && TenthLevelGiftDue()) {
     // Every tenth level hands its gift first; the gift's close presses next again.
     GiveTenthLevelGift();
     return;
   }
-  if (!assets->GetCurrentLevelInfo()) {
-    // Every level is played: nothing to pay for.
+  if (m_charged || !assets->GetCurrentLevelInfo()) {
+    // Paid for before a restart, or every level is played: nothing (more) to pay.
+    if (!m_charged) PendingSettlement::Clear();
     m_stage = Stage::Leaving;
     Leave();
     return;
@@ -360,13 +413,24 @@ void GameFinishedPop::OnClickNext() {
 void GameFinishedPop::StartNextLevel() {
   AssetController* assets = AssetController::Instance();
   const int cost = assets ? assets->GetGameDefaultAsset()->LevelCostCoin : 0;
+  if (assets) {
+    m_record.stage = PendingSettlement::Stage::Charging;
+    m_record.cost = cost;
+    m_record.coinsBefore = assets->MoneyCoin();
+    m_record.Save();
+  }
   if (!assets || !assets->MinusPropCountEvent(AssetType::MoneyCoin, cost, "PlayLevel")) {
     // The balance changed while the interstitial ran: back to the claimed state.
+    m_record.stage = PendingSettlement::Stage::Paid;
+    m_record.Save();
     ShowStage(Stage::Claimed);
     ResetClick();
     ShowNotEnoughCoins();
     return;
   }
+  m_record.stage = PendingSettlement::Stage::Charged;
+  m_record.Save();
+  m_charged = true;
   FlyCoinsThenClose();
 }
 

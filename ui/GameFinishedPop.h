@@ -14,9 +14,14 @@
 //
 // Without a level left to play nothing is spent: the popup closes and the game screen shows
 // its "all levels played" card.
+//
+// Every stage is kept in the store (PendingSettlement) until the next level's first board, so
+// after a restart the home screen opens the popup again where it was: the same scores and card,
+// the reward paid once, the next level charged once.
 #include "engine/Random.h"
 #include "frame/EventArgs.h"
 #include "frame/SingleInstance.h"
+#include "state/PendingSettlement.h"
 #include "ui/BasePopup.h"
 #include "ui/CardItem.h"
 
@@ -75,8 +80,9 @@ class GameFinishedPop : public BasePopup, public SingleInstance<GameFinishedPop>
 
  private:
   void ShowStage(Stage stage);
+  void RestoreCards();
   void ShowNotEnoughCoins();
-  bool TenthLevelGiftDue() const;
+  bool TenthLevelGiftDue();
   void GiveTenthLevelGift();
   void StartNextLevel();
   void FlyCoinsThenClose();
@@ -94,6 +100,8 @@ class GameFinishedPop : public BasePopup, public SingleInstance<GameFinishedPop>
   bool m_videoPending = false;  // a video of this popup is on screen
   bool m_tenthGiftGiven = false;
   int m_offerVideosAtOpen = 0;  // a free-coin video watched from here counts as one of the level's
+  bool m_charged = false;       // the next level is paid for
+  PendingSettlement m_record;
 
   std::array<Observer<CardItem>, 3> m_cards;
   std::array<Observer<Node>, 3> m_roundScore;

@@ -15,6 +15,8 @@
 #include "locale/NumberText.h"
 #include "ui/ClickController.h"
 #include "state/AssetController.h"
+#include "state/PendingSettlement.h"
+#include "ui/GameFinishedPop.h"
 #include "ui/CurrencyFly.h"
 #include "ui/GameHeadController.h"
 #include "ui/GameRaceObject.h"
@@ -167,7 +169,28 @@ void HomeController::ShowHomeModule() {
   SetLabel(CoinText, FormatNumber(LevelCost(*assets)));
   SetLabel(StarText, FormatNumber(assets->TotalStar()));
   if (GameHeadController* head = _Head.Get()) head->OnShopOrGameChangeSetting(false);
+  if (assets->IsStoreDamagedNoticePending()) {
+    // Once: the store was damaged at some start and only what could be read was kept.
+    ShowGameTipsObject(GetLocaleTextForKey("StoreDamagedNotice"));
+    assets->AcknowledgeStoreDamaged();
+  }
+  if (ReopenPendingSettlement()) return;
   OpenNetworkStep();
+}
+
+bool HomeController::ReopenPendingSettlement() {
+  PopupController* popups = PopupController::Instance();
+  if (!popups || !popups->HasPopup(PopupKind::SettlementPop) || !PendingSettlement::Load()) return false;
+  log::Info(kTag, "A settlement was left open; showing it again.");
+  PopupController::ShowGamePopupEvent(PopupKind::SettlementPop, "", nullptr, {});
+  return GameFinishedPop::Instance() != nullptr;
+}
+
+void HomeController::ReplayBanner(bool) { LoadGameScene(); }
+
+Vec2 HomeController::HeaderCoinPosition() const {
+  const GameHeadController* head = _Head.Get();
+  return head ? head->CoinPosition() : Vec2{kStageWidth / 2, 0};
 }
 
 // --- the opening chain

@@ -13,6 +13,9 @@
 // skipped"), so the chain never stalls; registering the popup's kind with the factory is all a
 // later popup needs to take its place.
 //
+// A settlement left pending by a restart (PendingSettlement) opens first, before the chain; it
+// leaves for the game screen itself.
+//
 // Keys: Enter presses the play button, Escape opens the quit confirmation (popups above take
 // both keys first).
 #include "engine/Node.h"
@@ -20,6 +23,7 @@
 #include "frame/EventArgs.h"
 #include "ui/PopupKind.h"
 #include "ui/SceneController.h"
+#include "ui/SettlementHost.h"
 
 #include <functional>
 #include <string>
@@ -30,7 +34,7 @@ class CurrencyFly;
 class GameHeadController;
 class GameRaceObject;
 
-class HomeController : public SceneController {
+class HomeController : public SceneController, public SettlementHost {
  public:
   static inline Observer<HomeController> Instance;
   static constexpr const char* kSceneName = "HomeScene";
@@ -66,6 +70,11 @@ class HomeController : public SceneController {
   // Start-up marks the first visit of a run.
   static void SetFistJoin();
 
+  // --- SettlementHost, for a settlement reopened here
+  void ReplayBanner(bool isClear) override;
+  Vec2 HeaderCoinPosition() const override;
+  bool VideoWatchedInLevel() const override { return false; }
+
   // --- state
   // The home module is shown (after the logo moment).
   bool HomeModuleShown() const { return m_moduleShown; }
@@ -92,6 +101,8 @@ class HomeController : public SceneController {
   // Wraps a member step as a continuation that does nothing once the screen is gone.
   std::function<void()> Then(void (HomeController::*step)());
   bool HandleKey(std::string_view key);
+  // Opens the settlement a restart left pending; false when there is none (or it cannot open).
+  bool ReopenPendingSettlement();
   void LoadGameScene();
 
   bool m_started = false;

@@ -1,9 +1,13 @@
 #include "ui/PopupController.h"
 
+#include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/SceneManager.h"
 #include "locale/LocalizationController.h"
 #include "services/BridgeController.h"
 #include "state/AssetController.h"
+#include "ui/ErrorCard.h"
+#include "ui/HomeScene.h"
 #include "ui/SceneController.h"
 
 #include <nlohmann/json.hpp>
@@ -12,6 +16,20 @@ namespace wp {
 namespace {
 
 constexpr const char* kTag = "PopupController";
+
+// A popup that cannot be built: the plain error card instead. On the game screen its button
+// leads home; on the home screen it closes and the popup's continuation (the next step of the
+// opening chain) runs, so nothing is left waiting.
+void ShowBrokenPopupCard(Node& layer, std::function<void()> next) {
+  const bool home = SceneController::HomeScene() != nullptr;
+  std::function<void()> onButton = home ? std::move(next) : [] {
+    if (SceneManager* scenes = Engine().scenes) scenes->LoadScene(kHomeSceneName);
+  };
+  ErrorCard::Show(layer, SceneController::GetLocaleTextForKey("BrokenTitle"),
+                  SceneController::GetLocaleTextForKey("BrokenPopupText"),
+                  SceneController::GetLocaleTextForKey(home ? "OK" : "ButtonHome"),
+                  onButton ? std::move(onButton) : [] {});
+}
 
 }  // namespace
 
@@ -76,6 +94,7 @@ void PopupController::Open(PopupKind popupKind, std::string showReason, std::fun
     popup = entry.create(*layer);
     if (!popup) {
       log::Error(kTag, "{} could not be built from its layout; nothing opened.", row->popupClass);
+      ShowBrokenPopupCard(*layer, std::move(nextEvent));
       return;
     }
   }

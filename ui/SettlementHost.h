@@ -1,7 +1,8 @@
 #pragma once
-// What the level settlement popup needs from the game screen. The game screen's controller
-// (a SceneController for Screen::Game) implements it; the popup finds it through
-// SceneController::GameScene() and does nothing of this kind while there is none.
+// What the level settlement popup needs from the screen it is shown on. The game screen's
+// controller implements it; so does the home screen, which reopens a settlement left pending by a
+// restart (there ReplayBanner starts the game screen). The popup finds it through
+// SceneController::GameScene(), else HomeScene(), and does nothing of this kind while there is none.
 #include "engine/Geometry.h"
 
 namespace wp {

@@ -5,6 +5,7 @@
 #include "engine/Platform.h"
 #include "engine/Resources.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <system_error>
@@ -60,6 +61,42 @@ std::shared_ptr<const Layout> LoadUiLayout(const std::string& name) {
   std::shared_ptr<const Layout> layout = Layout::Load(path->string());
   if (layout) Cache()[name] = layout;  // a broken file is reported again on the next request
   return layout;
+}
+
+const std::vector<std::string>& RequiredUiLayouts() {
+  static const std::vector<std::string> names = {"HomeScene",      "GameScene",     "GameHead",
+                                                 "StrikeCross",    "GameFinishedPop", "GameTipsPopup",
+                                                 "HelpPop",        "NetworkTipsPopup", "QuitGamePopup"};
+  return names;
+}
+
+bool CheckUiLayouts(const std::string& folder, std::string* error) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  std::vector<fs::path> files;
+  for (const std::string& name : RequiredUiLayouts()) {
+    fs::path p = fs::path(folder) / (name + ".json");
+    if (!fs::is_regular_file(p, ec)) {
+      if (error) *error = p.string() + ": missing (the game needs this layout)";
+      return false;
+    }
+    files.push_back(p);
+  }
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder, ec)) {
+    if (entry.path().extension() == ".json" &&
+        std::find(files.begin(), files.end(), entry.path()) == files.end()) {
+      files.push_back(entry.path());
+    }
+  }
+  for (const fs::path& p : files) {
+    std::string why;
+    std::shared_ptr<const Layout> layout = Layout::Load(p.string(), &why);
+    if (!layout) {
+      if (error) *error = why.empty() ? p.string() + ": cannot be read" : why;
+      return false;
+    }
+  }
+  return true;
 }
 
 }  // namespace wp

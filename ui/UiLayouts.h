@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace wp {
 
@@ -17,5 +18,11 @@ const std::string& UiLayoutFolder();
 std::shared_ptr<const Layout> LoadUiLayout(const std::string& name);
 // Forgets the parsed layouts (after the files changed).
 void ClearUiLayoutCache();
+
+// The layouts the game cannot run without (its screens, their parts, its popups).
+const std::vector<std::string>& RequiredUiLayouts();
+// Checks that `folder` holds every required layout and that every layout file in it is valid
+// (a valid layout always builds); otherwise false with `error` naming the file and the fault.
+bool CheckUiLayouts(const std::string& folder, std::string* error);
 
 }  // namespace wp

@@ -121,6 +121,32 @@ TEST(CommandLine, BadUsageIsOneLineAndExitCodeTwo) {
   }
 }
 
+TEST(CommandLine, ABrokenOrMissingShippedLayoutStopsTheStartWithItsName) {
+  namespace fs = std::filesystem;
+  struct Case {
+    const char* layout;
+    const char* text;  // nullptr: the file is missing
+  };
+  const Case cases[] = {
+      {"GameFinishedPop", "{ \"name\": \"GameFinishedPop\", "},
+      {"HomeScene", "{ \"name\": \"HomeScene\", \"colour\": 1 }"},
+      {"GameScene", nullptr},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    fs::copy(SourceData(), dir.path / "content", fs::copy_options::recursive);
+    const fs::path file = dir.path / "content" / "layouts" / (std::string(c.layout) + ".json");
+    if (c.text) WriteAll(file, c.text);
+    else fs::remove(file);
+    const RunResult r = RunMain({"--headless", "--data-dir", dir / "data", "--content", dir / "content",
+                                 "--bench-frames", "1"});
+    EXPECT_EQ(r.code, 2) << c.layout << ": " << r.err;
+    const std::size_t line = r.err.find("wordpoll: ");
+    ASSERT_NE(line, std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(std::string(c.layout) + ".json", line), std::string::npos) << r.err;
+  }
+}
+
 TEST(CommandLine, HelpAndVersion) {
   RunResult help = RunMain({"--help"});
   EXPECT_EQ(help.code, 0);

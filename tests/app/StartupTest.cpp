@@ -21,6 +21,7 @@
 #include "state/AssetController.h"
 #include "frame/Clock.h"
 #include "frame/StoreKeys.h"
+#include "ui/ErrorCard.h"
 #include "ui/UiLayouts.h"
 
 #include <gtest/gtest.h>
@@ -28,6 +29,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -160,6 +162,41 @@ TEST_F(StartupFlow, FreshStartShowsLoadingThenTheHomeScreen) {
   EXPECT_EQ(EventListener::Instance().Count(EventKey::PLAYER_LOGIN_START), 1u);
   loop->Advance(1.5);
   EXPECT_GE(GlobalController::Instance()->CumulativeOnlineTime(), 1);
+}
+
+TEST_F(StartupFlow, AScreenThatCannotBeBuiltShowsTheErrorCardWithTheWayBack) {
+  startup->Launch();
+  scenes->LoadScene(app::kBootScene);
+  ASSERT_TRUE(RunUntilScene("HomeScene"));
+  const fs::path broken = dir.path / "layouts";
+  fs::copy(fs::path(WP_BINARY_DIR) / "data/layouts", broken);
+  auto breakLayout = [&](const std::string& name) {
+    std::ofstream(broken / (name + ".json"), std::ios::trunc) << "{ \"name\": \"" << name << "\", ";
+    SetUiLayoutFolder(broken.string());
+  };
+  auto card = [&] { return ErrorCard::Find(scenes->PersistentRoot()); };
+  auto label = [&](const char* path) { return card()->GetNode().Find(path)->Get<Text>()->text; };
+
+  breakLayout("GameScene");
+  scenes->LoadScene("GameScene");
+  loop->Advance(0.1);
+  EXPECT_EQ(scenes->CurrentScene(), "") << "nothing half-built";
+  ASSERT_NE(card(), nullptr) << "a card, not a blank screen";
+  EXPECT_EQ(card()->Message(),
+            "This screen could not be shown: a file of the game is damaged. Reinstalling the game mends it.");
+  EXPECT_EQ(label("Panel/Button/Text"), "Home");
+  card()->Press();
+  ASSERT_TRUE(RunUntilScene("HomeScene", 0.5));
+  EXPECT_EQ(card(), nullptr);
+
+  breakLayout("HomeScene");
+  scenes->LoadScene("HomeScene");
+  loop->Advance(0.1);
+  ASSERT_NE(card(), nullptr);
+  EXPECT_EQ(label("Panel/Button/Text"), "Quit game") << "with no home to go back to, the way out";
+  card()->Press();
+  EXPECT_TRUE(platform.QuitRequested());
+  SetUiLayoutFolder(std::string(WP_BINARY_DIR) + "/data/layouts");
 }
 
 TEST_F(StartupFlow, ShutdownReportsTheBalancesAndSavesTheStore) {

@@ -8,7 +8,9 @@
 #include "frame/SingleInstance.h"
 #include "locale/NumberText.h"
 #include "frame/Clock.h"
+#include "state/PendingSettlement.h"
 #include "ui/CurrencyFly.h"
+#include "ui/GameFinishedPop.h"
 #include "ui/GameHeadController.h"
 #include "ui/GetFreeCoinPop.h"
 #include "ui/HelpPop.h"
@@ -238,6 +240,60 @@ TEST_F(HomeTest, EveryStepIsBuiltSoNoneIsSkippedAndTheChainWaitsForTheNamePrompt
   KeyInput::Dispatch("Escape");  // leaves the name as it is
   EXPECT_EQ(log.Containing("Home chain:"), 0) << "the race is built; below level 5 nothing is due";
   EXPECT_FALSE(m_assets->IsShowPlayerNamePopup()) << "the one name prompt was used";
+}
+
+TEST_F(HomeTest, ADamagedStoreIsToldOnceOnTheNextHomeScreen) {
+  RegisterChainProbes();
+  AssetController::NoteStoreDamaged();
+  HomeController& home = EnterAndShow();
+  ASSERT_TRUE(home.GameTipsObject && home.GameTipsObject->Active());
+  EXPECT_EQ(home.GameTipsText->Get<Text>()->text,
+            "Your saved progress could not be read fully; what could be read was kept.");
+  EXPECT_FALSE(m_assets->IsStoreDamagedNoticePending());
+  EXPECT_EQ(m_chain, (std::vector<std::string>{"race"})) << "the chain runs as usual";
+
+  m_loop.Advance(3);
+  HomeController& again = EnterAndShow();
+  EXPECT_TRUE(!again.GameTipsObject || !again.GameTipsObject->Active()) << "told once";
+}
+
+TEST_F(HomeTest, ASettlementLeftPendingOpensBeforeTheChainAndLeadsToTheGameScreen) {
+  RegisterChainProbes();
+  auto levels = std::make_shared<GameLevelAsset>();
+  for (int grade = 1; grade <= 6; ++grade) levels->CommonLevels.push_back({grade, {}});
+  m_assets->CurrentGameLevelAsset = levels;
+  m_assets->SetGameGradeNumber(4);
+  PendingSettlement pending;
+  pending.stage = PendingSettlement::Stage::Paid;
+  pending.grade = 3;
+  pending.rounds = {100, 70, 160};
+  pending.picked = 2;
+  pending.multiplier = 3;
+  pending.others = {1, 2};
+  pending.paid = 990;
+  ASSERT_TRUE(pending.Save());
+  const int coins = m_assets->MoneyCoin();
+
+  EnterAndShow();
+  m_loop.Advance(0.7);
+  GameFinishedPop* pop = GameFinishedPop::Instance();
+  ASSERT_TRUE(pop && pop->IsShowing());
+  EXPECT_TRUE(m_chain.empty()) << "the settlement comes first and leaves for the game screen";
+  EXPECT_EQ(pop->GetStage(), GameFinishedPop::Stage::Claimed);
+  EXPECT_EQ(pop->LevelPoints(), 330);
+  EXPECT_EQ(pop->PaidReward(), 990);
+  EXPECT_EQ(pop->Card(2)->Multiplier(), 3);
+  EXPECT_EQ(m_assets->MoneyCoin(), coins) << "a paid reward is not paid again";
+
+  pop->OnClickNext();
+  m_loop.Advance(1.2);
+  ASSERT_TRUE(Ads().IsShowingAd()) << "the NextLevel interstitial";
+  Ads().CloseAd();
+  m_loop.Advance(2);
+  EXPECT_EQ(m_assets->MoneyCoin(), coins - 200);
+  EXPECT_EQ(m_gameScenes, 1);
+  ASSERT_TRUE(PendingSettlement::Load().has_value());
+  EXPECT_EQ(PendingSettlement::Load()->stage, PendingSettlement::Stage::Charged) << "until the next board";
 }
 
 // --- the header

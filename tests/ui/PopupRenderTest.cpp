@@ -4,6 +4,9 @@
 #include "UiFixture.h"
 #include "app/Fonts.h"
 #include "app/Frontend.h"
+#include "engine/TextMeasure.h"
+#include "frame/UtilityText.h"
+#include "ui/ErrorCard.h"
 #include "ui/GameFinishedPop.h"
 #include "ui/GameSetPopup.h"
 #include "ui/GameTipsPopup.h"
@@ -114,6 +117,34 @@ TEST_F(PopupRenderTest, SettlementStagesDrawCompletely) {
     popup.HidePopupEvent(nullptr);
     m_loop.Advance(0.5);
     m_assets->SetMoneyCoin(1500);
+  }
+}
+
+TEST_F(PopupRenderTest, ErrorCardsDrawCompletelyInEveryLanguage) {
+  const std::pair<const char*, const char*> cards[] = {
+      {"ContentMissingTitle", "ContentMissingText"}, {"ContentMissingTitle", "LevelMissingText"},
+      {"BrokenTitle", "BrokenPopupText"},            {"BrokenTitle", "BrokenSceneText"},
+  };
+  for (LanguageType language : {LanguageType::English, LanguageType::Spain, LanguageType::Portugal}) {
+    m_localization->SwitchLanguage(language, false);
+    // The damaged-store notice, in the floating tip.
+    screen->ShowGameTipsObject(LocalizationController::GetLocaleTextForKey("StoreDamagedNotice", "????"));
+    const Node* tip = screen->GameTipsText.Get();
+    EXPECT_TRUE(LayOutText(*tip->Get<Text>(), tip->Size()).fits) << static_cast<int>(language);
+    m_loop.Advance(2.5);
+    for (const char* button : {"ButtonHome", "OK", "Quit"}) {
+      for (const auto& [title, message] : cards) {
+        SCOPED_TRACE(std::string(message) + " " + button + " " + std::to_string(static_cast<int>(language)));
+        auto text = [](const char* key) { return LocalizationController::GetLocaleTextForKey(key, "????"); };
+        ErrorCard& card = ErrorCard::Show(screen->GetNode(), text(title),
+                                          Utility::Text::Format(text(message), 1234), text(button), [] {});
+        Shoot(std::string("error-") + message);
+        for (const char* path : {"Panel/Title", "Panel/Message", "Panel/Button/Text"}) {
+          const Node* node = card.GetNode().Find(path);
+          EXPECT_TRUE(LayOutText(*node->Get<Text>(), node->Size()).fits) << path << " overflows";
+        }
+      }
+    }
   }
 }
 

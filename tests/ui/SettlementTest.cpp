@@ -2,6 +2,7 @@
 // and its events, the x5 video claim, the next level's interstitial, spend and coin flight, the
 // banner replay, and the path for a player who cannot pay.
 #include "UiFixture.h"
+#include "state/PendingSettlement.h"
 #include "ui/CurrencyFly.h"
 #include "ui/GameFinishedPop.h"
 #include "ui/GetFreeCoinPop.h"
@@ -45,6 +46,7 @@ class SettlementTest : public UiTest {
     m_assets->SetRoundThird(c);
   }
   GameFinishedPop& Open() {
+    PendingSettlement::Clear();  // a new level's settlement: the game screen's record is not made here
     PopupController::ShowGamePopupEvent(PopupKind::SettlementPop, "", nullptr, {});
     m_loop.Advance(0.7);
     return *GameFinishedPop::Instance();
@@ -328,6 +330,47 @@ TEST_F(SettlementTest, EveryTenthLevelHandsItsGiftBeforeTheNextLevelStarts) {
     m_loop.Advance(2);
     EXPECT_EQ(screen->banners, std::vector<bool>{true}) << "the next level starts";
     EXPECT_EQ(m_assets->MoneyCoin(), claimed + (c.gift ? 500 : 0) - 200);
+  }
+}
+
+TEST_F(SettlementTest, ATenthLevelGiftPaidBeforeARestartIsNotPaidAgain) {
+  m_assets->GetGameDefaultAsset();
+  auto levels = std::make_shared<GameLevelAsset>();
+  for (int grade = 1; grade <= 12; ++grade) levels->CommonLevels.push_back({grade, {}});
+  m_assets->CurrentGameLevelAsset = levels;
+  screen->videoWatched = true;  // no interstitial in the way
+  for (const bool paidBeforeTheKill : {true, false}) {
+    SCOPED_TRACE(paidBeforeTheKill);
+    screen->banners.clear();
+    m_assets->SetGameGradeNumber(11);  // level 10 settled
+    m_assets->SetMoneyCoin(1000);
+    Open();
+    PickAndClaim(0);
+    Tap("BackImage/NextButton");
+    ASSERT_NE(RewardGiftPanel::Instance(), nullptr);
+    // The process dies with the gift open: before its collect, or after it paid but before its
+    // close. The restarted settlement reads what the store kept.
+    std::optional<PendingSettlement> record = PendingSettlement::Load();
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->tenthGift, 1);
+    const int before = m_assets->MoneyCoin();
+    if (paidBeforeTheKill) m_assets->SetMoneyCoin(before + 500);
+    RewardGiftPanel::Instance()->GetNode().Destroy();
+    m_loop.Advance(0.1);
+    PopupController::ShowGamePopupEvent(PopupKind::SettlementPop, "", nullptr, {});
+    m_loop.Advance(0.7);
+    Tap("BackImage/NextButton");
+    EXPECT_EQ(RewardGiftPanel::Instance() != nullptr, !paidBeforeTheKill)
+        << "an unpaid gift is offered again, a paid one is not";
+    if (RewardGiftPanel* gift = RewardGiftPanel::Instance()) {
+      gift->OnClickOpenButton();
+      m_loop.Advance(2.7);
+      gift->OnClickCollectButton();
+      m_loop.Advance(1.1);
+    }
+    m_loop.Advance(2);
+    EXPECT_EQ(screen->banners, std::vector<bool>{true}) << "the next level starts";
+    EXPECT_EQ(m_assets->MoneyCoin(), before + 500 - 200) << "the gift once, the cost once";
   }
 }
 
