@@ -244,13 +244,14 @@ TEST_F(HomeTest, EveryStepIsBuiltSoNoneIsSkippedAndTheChainWaitsForTheNamePrompt
 
 TEST_F(HomeTest, ADamagedStoreIsToldOnceOnTheNextHomeScreen) {
   RegisterChainProbes();
+  m_assets->SetGameGradeNumber(5);  // every step of the chain is due
   AssetController::NoteStoreDamaged();
   HomeController& home = EnterAndShow();
   ASSERT_TRUE(home.GameTipsObject && home.GameTipsObject->Active());
   EXPECT_EQ(home.GameTipsText->Get<Text>()->text,
             "Your saved progress could not be read fully; what could be read was kept.");
   EXPECT_FALSE(m_assets->IsStoreDamagedNoticePending());
-  EXPECT_EQ(m_chain, (std::vector<std::string>{"race"})) << "the chain runs as usual";
+  EXPECT_EQ(m_chain, (std::vector<std::string>{"gift", "gem", "name", "social", "race"})) << "the chain runs as usual";
 
   m_loop.Advance(3);
   HomeController& again = EnterAndShow();

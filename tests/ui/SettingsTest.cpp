@@ -361,6 +361,7 @@ TEST_F(SettingsTest, TheSettlementAsksOnceItsRewardIsClaimed) {
     m_assets->SetGuideRateGame(guide);
     m_assets->SetGameGradeNumber(6);
     m_assets->SetTotalPassNum(5);
+    PendingSettlement::Clear();  // each pass is a new level's settlement
     PopupController::ShowGamePopupEvent(PopupKind::SettlementPop);
     m_loop.Advance(0.7);
     GameFinishedPop& settlement = *GameFinishedPop::Instance();
