@@ -151,7 +151,7 @@ void Frontend::Resize() {
   redraw_ = true;
 }
 
-// --- events ----------------------------------------------------------------------------------
+// --- events
 
 Vec2 Frontend::WindowToLogical(float x, float y) const {
   float kx = 1, ky = 1;
@@ -255,7 +255,7 @@ void Frontend::ToggleFullscreen() {
   Resize();
 }
 
-// --- input -----------------------------------------------------------------------------------
+// --- input
 
 void Frontend::PointerDown(Vec2 p) {
   if (pointer_) pointer_->Down(p);
@@ -299,7 +299,7 @@ void Frontend::TypeText(std::string_view text) {
   // Spaces arrive as key presses of their own; other marks have no key.
 }
 
-// --- frames ----------------------------------------------------------------------------------
+// --- frames
 
 void Frontend::Draw(double time) {
   Node* root = root_.Get();
@@ -343,7 +343,7 @@ void Frontend::Pace() {
   lastPresent_ = SDL_GetPerformanceCounter();
 }
 
-// --- pictures --------------------------------------------------------------------------------
+// --- pictures
 
 SurfacePtr Frontend::ReadStage(SDL_Rect rect) {
   const SDL_Rect stage = StageRect();

@@ -253,7 +253,7 @@ class Reader {
   std::string error_;
 };
 
-// --- the level records ------------------------------------------------------------------------
+// --- the level records
 
 struct LevelParser {
   Reader& in;

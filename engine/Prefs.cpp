@@ -77,7 +77,7 @@ void SyncFolder(const fs::path& folder) {
 
 }  // namespace
 
-// --- open and close ---------------------------------------------------------------------
+// --- open and close
 
 Prefs::Prefs(std::string path) : path_(std::move(path)) { Open(); }
 
@@ -235,7 +235,7 @@ bool Prefs::MoveAside() {
   return true;
 }
 
-// --- reads ------------------------------------------------------------------------------
+// --- reads
 
 const Prefs::Value* Prefs::Find(std::string_view key) const {
   auto it = values_.find(key);
@@ -290,7 +290,7 @@ std::string Prefs::ToJson(int indent) const {
   return object.dump(indent, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
-// --- writes -----------------------------------------------------------------------------
+// --- writes
 
 bool Prefs::RunWrite(sqlite3_stmt* statement, std::string_view key, const char* what) {
   const int rc = sqlite3_step(statement);

@@ -59,7 +59,7 @@ std::string Seconds(double seconds) { return std::to_string(static_cast<int>(std
 
 }  // namespace
 
-// ============================================================================ settings
+// --- settings
 
 LocalAdNetwork::Settings LocalAdNetwork::SettingsFromEnvironment(Settings base) {
   if (const char* fill = envsettings::Text("WORDPOLL_ADS_FILL")) {
@@ -85,7 +85,7 @@ LocalAdNetwork::Settings LocalAdNetwork::SettingsFromEnvironment(Settings base) 
 
 LocalAdNetwork::Settings LocalAdNetwork::SettingsFromEnvironment() { return SettingsFromEnvironment(Settings()); }
 
-// ============================================================================ life
+// --- life
 
 LocalAdNetwork::LocalAdNetwork() = default;
 
@@ -122,7 +122,7 @@ void LocalAdNetwork::Reset() {
   Banner = {};
 }
 
-// ============================================================================ delivery
+// --- delivery
 
 void LocalAdNetwork::Deliver(std::function<void()> fn) {
   m_queue.push_back(std::move(fn));
@@ -147,7 +147,7 @@ void LocalAdNetwork::Pump() {
   }
 }
 
-// ============================================================================ SDK start
+// --- SDK start
 
 void LocalAdNetwork::InitializeSdk() {
   if (m_sdkKey.empty()) {
@@ -185,7 +185,7 @@ void LocalAdNetwork::ShowMediationDebugger() const {
   }
 }
 
-// ============================================================================ full-screen units
+// --- full-screen units
 
 const char* LocalAdNetwork::FormatName(Format format) {
   return format == Format::Rewarded ? "REWARDED" : "INTER";
@@ -408,7 +408,7 @@ void LocalAdNetwork::Close() {
   });
 }
 
-// ============================================================================ full-screen overlay
+// --- full-screen overlay
 
 void LocalAdNetwork::BuildFullscreenNode() {
   DestroyFullscreenNode();
@@ -484,7 +484,7 @@ void LocalAdNetwork::DestroyFullscreenNode() {
   m_showing->node.Reset();
 }
 
-// ============================================================================ banner
+// --- banner
 
 void LocalAdNetwork::CreateBanner(const std::string& unitId, BannerPosition position) {
   if (unitId.empty()) {

@@ -15,7 +15,7 @@ constexpr std::string_view kTag = "SocialService";
 std::string TestToken() { return "local-" + jsonlines::RandomUuid(); }
 }  // namespace
 
-// ============================================================================ settings
+// --- settings
 
 SocialService::Settings SocialService::SettingsFromEnvironment() { return SettingsFromEnvironment(Settings()); }
 
@@ -34,7 +34,7 @@ SocialService::Settings SocialService::SettingsFromEnvironment(Settings base) {
   return base;
 }
 
-// ============================================================================ life
+// --- life
 
 SocialService::SocialService() : m_owner(std::make_unique<Owned>()) {}
 SocialService::~SocialService() = default;
@@ -87,7 +87,7 @@ void SocialService::CloseDialog() {
   }
 }
 
-// ============================================================================ start-up
+// --- start-up
 
 void SocialService::Init(InitCallback onInit, HideCallback onHide) {
   if (m_initialized || m_initializing) return;
@@ -115,7 +115,7 @@ bool SocialService::ActivateApp() {
   return true;
 }
 
-// ============================================================================ login
+// --- login
 
 void SocialService::LogInWithReadPermissions(const std::vector<std::string>& permissions, LoginCallback callback) {
   auto refuse = [&](std::string error) {
@@ -164,7 +164,7 @@ void SocialService::LogInWithReadPermissions(const std::vector<std::string>& per
 
 void SocialService::LogOut() { m_loggedIn = false; }
 
-// ============================================================================ sharing
+// --- sharing
 
 void SocialService::ShareLink(const std::string& url, ShareCallback callback) {
   auto refuse = [&](std::string error) {
@@ -208,7 +208,7 @@ void SocialService::ShareLink(const std::string& url, ShareCallback callback) {
   });
 }
 
-// ============================================================================ app events
+// --- app events
 
 bool SocialService::LogAppEvent(std::string_view name, const nlohmann::json& parameters) {
   if (!m_initialized) {

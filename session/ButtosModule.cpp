@@ -4,7 +4,7 @@
 #include "engine/Log.h"
 #include "engine/Tween.h"
 #include "frame/EventListener.h"
-#include "frame/GlobalController.h"
+#include "ui/GlobalController.h"
 #include "frame/UtilityText.h"
 #include "quiz/Submission.h"
 #include "services/BridgeController.h"
@@ -78,7 +78,7 @@ void ButtosModule::Resubscribe() {
   SubscribeVerdicts();
 }
 
-// --- round ------------------------------------------------------------------------------------
+// --- round
 
 void ButtosModule::OnInit(int round, bool isInit) {
   SetText(RoundText, Utility::Text::Format("{0}", SessionText("Round", "????")));
@@ -130,7 +130,7 @@ int ButtosModule::ShownScore() const {
   return shown.empty() ? 0 : std::atoi(shown.c_str());
 }
 
-// --- verdicts ---------------------------------------------------------------------------------
+// --- verdicts
 
 void ButtosModule::OnHandleEvent(int key, const EventArgs* args) {
   if (key != static_cast<int>(EnumEvent::Answer) && key != static_cast<int>(EnumEvent::AnswerByHintComplete)) return;

@@ -29,7 +29,7 @@ Random& Dice() { return Engine().random ? *Engine().random : Random::Default(); 
 
 }  // namespace
 
-// ============================================================================ economy
+// --- economy
 
 int SettlementEconomy::BaseReward(int levelPoints) { return std::max(kMinReward, levelPoints); }
 
@@ -42,7 +42,7 @@ int SettlementEconomy::DrawMultiplier(Random& random) {
   return 1;
 }
 
-// ============================================================================ set-up
+// --- set-up
 
 bool GameFinishedPop::Build(Binder& bind) {
   if (!BasePopup::Build(bind)) return false;
@@ -115,7 +115,7 @@ bool GameFinishedPop::VideoWatched() const {
   return host && host->VideoWatchedInLevel();
 }
 
-// ============================================================================ opening
+// --- opening
 
 void GameFinishedPop::ShowPopupEvent(std::function<void()> ShowOverEvent) {
   ResetClick();
@@ -177,7 +177,7 @@ void GameFinishedPop::ShowStage(Stage stage) {
   }
 }
 
-// ============================================================================ the card pick
+// --- the card pick
 
 void GameFinishedPop::OnCardItemSelect(int key, const EventArgs* args) {
   if (m_stage != Stage::Picking || !IsShowing()) return;
@@ -249,7 +249,7 @@ void GameFinishedPop::OnCardItemClaim(int key, const EventArgs* args) {
   ShowStage(Stage::Claimed);
 }
 
-// ============================================================================ next level
+// --- next level
 
 bool GameFinishedPop::NotEnoughCoinsShown() const { return m_notice && m_notice->Active(); }
 

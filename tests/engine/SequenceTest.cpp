@@ -28,7 +28,7 @@ class SequenceTest : public ::testing::Test {
   }
 };
 
-// --- the popup timelines ---------------------------------------------------------------------
+// --- the popup timelines
 
 // Open: opacity to 0.2, panel hidden, popup shown; fade to 1 over 0.2 s alongside a sequence:
 // scale to 0 over 0.125 s, show the panel, scale 1.02 / 0.975 / 1 over 0.25 / 0.15 / 0.12 s, done.
@@ -135,7 +135,7 @@ TEST_F(SequenceTest, PopupCloseRunsTheContinuationAt04WhileThePopupIsStillActive
   EXPECT_EQ(panel.Scale().x, 0.0f);
 }
 
-// --- building --------------------------------------------------------------------------------
+// --- building
 
 TEST_F(SequenceTest, AppendJoinInsertAndCallbacksLandAtTheirTimes) {
   auto seq = Sequence::Create(popup.Ref());

@@ -134,7 +134,7 @@ class AdsGatewayTest : public stest::EngineFixture {
   AdEvents events;
 };
 
-// ============================================================================ no key
+// --- no key
 
 TEST_F(AdsGatewayTest, WithoutAnSdkKeyNothingStartsAndEveryShowIsRefused) {
   Start({}, /*withKey=*/false);
@@ -155,7 +155,7 @@ TEST_F(AdsGatewayTest, WithoutAnSdkKeyNothingStartsAndEveryShowIsRefused) {
   EXPECT_EQ(assets->GameShowInterstitialAdsCount(), 0);
 }
 
-// ============================================================================ rewarded
+// --- rewarded
 
 TEST_F(AdsGatewayTest, RewardedRunsExactlyOneHandlerAndReportsTheView) {
   struct Case {
@@ -220,7 +220,7 @@ TEST_F(AdsGatewayTest, UnknownKindUsesAnEmptyPlacement) {
   EXPECT_EQ(Network().ShowingPlacement(), "");
 }
 
-// ============================================================================ interstitial
+// --- interstitial
 
 TEST_F(AdsGatewayTest, InterstitialsStartAtGradeFour) {
   struct Case {
@@ -271,7 +271,7 @@ TEST_F(AdsGatewayTest, InterstitialDisplayFailureRunsTheFailureHandlerOnly) {
   EXPECT_EQ(Bridge().InterstitialADSDisplayCount(), 0);
 }
 
-// ============================================================================ reloading
+// --- reloading
 
 TEST_F(AdsGatewayTest, FailedLoadsBackOffAndASuccessResetsTheWait) {
   Net::Settings s;
@@ -310,7 +310,7 @@ TEST(AdsBackOff, DelaySeries) {
   for (int n = 0; n < 9; ++n) EXPECT_DOUBLE_EQ(BridgeController::RetryDelaySeconds(n), expected[n]) << n;
 }
 
-// ============================================================================ milestones
+// --- milestones
 
 TEST_F(AdsGatewayTest, MilestonesFallOnTheirDays) {
   enum class Show { Rewarded, Interstitial };
@@ -360,7 +360,7 @@ TEST_F(AdsGatewayTest, MilestonesFallOnTheirDays) {
   }
 }
 
-// ============================================================================ banner
+// --- banner
 
 TEST_F(AdsGatewayTest, BannerAskedForDuringStartUpAppearsOnceTheAdsAreUp) {
   Network().SetOverlayParent(&layer);
@@ -375,7 +375,7 @@ TEST_F(AdsGatewayTest, BannerAskedForDuringStartUpAppearsOnceTheAdsAreUp) {
   EXPECT_FALSE(banner->Active());
 }
 
-// ============================================================================ idle interstitial
+// --- idle interstitial
 
 TEST_F(AdsGatewayTest, LevelIdleTimerShowsTwoInterstitialsAtMostAndPausesDuringThem) {
   Start();
@@ -466,7 +466,7 @@ TEST_F(AdsGatewayTest, ASecondClickControllerStaysInert) {
   EXPECT_TRUE(second.TimeIsOver);
 }
 
-// ============================================================================ test scene
+// --- test scene
 
 TEST_F(AdsGatewayTest, TestSceneDrivesEveryPathOnTheBridgesOwnAdLayer) {
   // The bridge starts before any screen exists; its ads find the persistent root when shown.

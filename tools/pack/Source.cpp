@@ -25,7 +25,7 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-// ============================================================================ small helpers
+// --- small helpers
 
 std::optional<std::string> ReadText(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -141,7 +141,7 @@ struct Place {
   }
 };
 
-// ============================================================================ levels
+// --- levels
 
 struct LevelReader {
   LanguageType language;
@@ -363,7 +363,7 @@ struct LevelReader {
   }
 };
 
-// ============================================================================ LevelWords
+// --- LevelWords
 
 bool IsSingleWord(const std::u32string& upper, LanguageType language) {
   if (upper.empty()) return false;
@@ -436,7 +436,7 @@ void BuildLevelWords(LanguageContent& lang, const fs::path& extraFile, const std
     lang.levels.LevelWords.push_back(LevelWord{k + 2, std::vector<std::string>(classes[k].begin(), classes[k].end())});
 }
 
-// ============================================================================ per language
+// --- per language
 
 void ReadLevels(const fs::path& src, LanguageContent& lang, Diagnostics& d) {
   const fs::path dir = src / "levels" / lang.name;
@@ -518,7 +518,7 @@ void ReadWordLists(const fs::path& src, LanguageContent& lang, Diagnostics& d) {
   }
 }
 
-// ============================================================================ texts and configuration
+// --- texts and configuration
 
 void CheckTexts(const fs::path& src, const std::string& tableText, Diagnostics& d) {
   const fs::path keysFile = src / "texts" / "keys.txt";
