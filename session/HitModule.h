@@ -17,6 +17,11 @@ class HitModule : public Behaviour {
   bool SubmitFromKeyboard();
 
   const std::string& Suggestion() const { return m_suggestion; }
+  // The suggestion as the chip shows it: an answer's accented spelling where it has one.
+  std::string ShownSuggestion(const std::string& suggestion) const;
+
+  // The widest the chip grows, as a share of the bar; longer suggestions shrink their text.
+  static constexpr float kChipMaxShare = 0.62f;
 
   Observer<Node> _SelfAnswer, _SelfAnswerText, _HintAnswer, _HintAnswerText;
 
@@ -27,9 +32,13 @@ class HitModule : public Behaviour {
 
  private:
   void Submit(const std::string& text);
+  // Sizes the chip to its text and gives the typed word the rest of the bar.
+  void FitChip();
 
   std::string m_typed;
   std::string m_suggestion;
+  float m_chipRight = 0, m_chipMin = 0, m_chipPad = 0;
+  static constexpr float kChipGap = 6;
 };
 
 }  // namespace wp

@@ -58,11 +58,13 @@ TEST_F(GameFlowTest, ScreenStartBuildsRoundZeroAndReportsTheLevelOnce) {
     const std::string base = "Board/Row" + std::to_string(row);
     EXPECT_EQ(TextAt(base + "/Index"), std::to_string(row));
     EXPECT_EQ(Shown(base + "/Mask"), row <= 4) << "the first n slots are covered";
-    EXPECT_EQ(Shown(base + "/AnswerNode"), row > 4);
+    EXPECT_FALSE(Shown(base + "/AnswerNode"));
+    EXPECT_EQ(Shown(base), row <= 4) << "slots without an answer are hidden, not shown as locked answers";
   }
   EXPECT_EQ(TextAt("Board/Row1/AnswerNode/Grade"), "40");
   EXPECT_EQ(TextAt("NextRoundPanel/SkipButton/NextRound"), "Skip");
-  EXPECT_EQ(TextAt("NextRoundPanel/HintButton/HintNode/TipDiaMondText"), "0") << "free hints up to level 4";
+  EXPECT_EQ(TextAt("NextRoundPanel/HintButton/HintNode/TipDiaMondText"), "Free") << "free hints up to level 4";
+  EXPECT_FALSE(Shown("NextRoundPanel/HintButton/HintNode/Gem"));
   EXPECT_FALSE(Shown("WordBar"));
   EXPECT_FALSE(Shown("RoundPanel"));
   EXPECT_EQ(Events("level_start"), (std::vector<nlohmann::json>{{{"level", 1}}}));
