@@ -32,7 +32,11 @@ void HitModule::OnInputStr(const std::string& text) {
   AssetController* assets = AssetController::Instance();
   m_suggestion = (assets && !text.empty()) ? assets->GetTheTipsWordEvent(text) : std::string();
   SetActive(_HintAnswer, !m_suggestion.empty());
-  SetText(_HintAnswerText, m_suggestion.empty() ? m_suggestion : ShownSuggestion(m_suggestion));
+  ShowChip(m_suggestion.empty() ? m_suggestion : ShownSuggestion(m_suggestion));
+}
+
+void HitModule::ShowChip(const std::string& shown) {
+  SetText(_HintAnswerText, shown);
   FitChip();
 }
 
@@ -57,13 +61,21 @@ void HitModule::FitChip() {
     m_chipRight = chip->Position().x + chip->Size().x;
     m_chipMin = chip->Size().x;
     m_chipPad = chip->Size().x - label->Size().x;
+    m_chipTop = chip->Position().y;
+    m_chipHeight = chip->Size().y;
   }
   const float wanted = CurrentTextMeasurer().Measure(text->text, text->fontSize, text->bold).x + m_chipPad;
   const float width = std::clamp(wanted, m_chipMin, m_chipRight * kChipMaxShare);
-  chip->SetPosition({m_chipRight - width, chip->Position().y});
-  chip->SetSize(width, chip->Size().y);
-  label->SetSize(width - m_chipPad, label->Size().y);
-  // Past the widest chip the label shrinks (down to its smallest size).
+  chip->SetPosition({m_chipRight - width, m_chipTop});
+  chip->SetSize(width, m_chipHeight);
+  label->SetSize(width - m_chipPad, m_chipHeight);
+  // Past the widest chip the label shrinks, and a long phrase takes a second line in a taller chip.
+  if (!LayOutText(*text, label->Size()).fits) {
+    const float tall = std::max(m_chipHeight, GetNode().Size().y - 2 * kChipGap / 3);
+    chip->SetPosition({m_chipRight - width, (GetNode().Size().y - tall) / 2});
+    chip->SetSize(width, tall);
+    label->SetSize(width - m_chipPad, tall);
+  }
   if (typed) {
     const float room = std::max(0.0f, m_chipRight - width - kChipGap);
     if (Node* word = _SelfAnswerText.Get()) word->SetSize(std::max(0.0f, word->Size().x + room - typed->Size().x), word->Size().y);
