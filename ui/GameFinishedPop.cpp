@@ -169,15 +169,15 @@ void GameFinishedPop::ShowStage(Stage stage) {
   m_nextButton->SetActive(claimed);
   m_notice->SetActive(false);
   m_freeCoinButton->SetActive(false);
+  FitPanel(nullptr);
   if (claimed) {
     AssetController* assets = AssetController::Instance();
     const bool hasLevel = assets && assets->GetCurrentLevelInfo();
     const int cost = assets ? assets->GetGameDefaultAsset()->LevelCostCoin : 0;
     SetText(m_nextText.Get(), GetLocaleTextForKey(hasLevel ? "NextLevel" : "Continue"));
     SetText(m_nextCost.Get(), FormatNumber(cost));
-    // Without the coins notice the button takes the claim buttons' place, leaving no empty band.
-    if (m_nextY < 0) m_nextY = m_nextButton->Position().y;
-    m_nextButton->SetPosition(m_nextButton->Position().x, m_nextY + kNextButtonDrop);
+    // Without the coins notice the card ends below the next button: no empty band.
+    FitPanel(m_nextButton.Get());
     m_nextCost->SetActive(hasLevel);
     if (Node* coin = m_nextCost->Parent()->FindChild("CostCoin")) coin->SetActive(hasLevel);
   }
@@ -270,7 +270,7 @@ void GameFinishedPop::ShowNotEnoughCoins() {
   using Utility::Text::Format;
   SetText(m_notice.Get(), Format(GetLocaleTextForKey("NotEnoughCoins"), FormatNumber(assets->GetGameDefaultAsset()->LevelCostCoin)));
   m_notice->SetActive(true);
-  if (m_nextY >= 0) m_nextButton->SetPosition(m_nextButton->Position().x, m_nextY);
+  FitPanel(nullptr);
   // Without the constants the video would pay nothing: offer it only when it pays.
   const int videoCoins = assets->VideoGetCoin();
   SetText(m_freeCoinText.Get(), Format(GetLocaleTextForKey("VideoForCoins"), FormatNumber(videoCoins)));
@@ -355,6 +355,19 @@ void GameFinishedPop::StartNextLevel() {
     return;
   }
   FlyCoinsThenClose();
+}
+
+void GameFinishedPop::FitPanel(Node* last) {
+  Node* panel = BackImageObject.Get();
+  if (!panel) return;
+  if (m_panelHeight < 0) {
+    m_panelHeight = panel->Size().y;
+    const Node* lowest = m_videoButton.Get();
+    m_panelMargin = lowest ? m_panelHeight - (lowest->Position().y + lowest->Size().y) : 0;
+  }
+  const float height = last ? last->Position().y + last->Size().y + m_panelMargin : m_panelHeight;
+  const Vec2 topLeft = panel->TopLeft();
+  panel->SetRect(topLeft.x, topLeft.y, panel->Size().x, std::min(height, m_panelHeight));
 }
 
 void GameFinishedPop::ShowPickLine(int multiplier) {

@@ -70,9 +70,6 @@ class GameFinishedPop : public BasePopup, public SingleInstance<GameFinishedPop>
   void OnEnable() override;
   void OnDisable() override;
 
-  // How far the next button moves down when no coins notice sits above it.
-  static constexpr float kNextButtonDrop = 60;
-
  private:
   void ShowStage(Stage stage);
   // The paid reward flies from its amount into the header's coin counter, which counts up from
@@ -80,6 +77,8 @@ class GameFinishedPop : public BasePopup, public SingleInstance<GameFinishedPop>
   void FlyRewardToHeader(long long before);
   // The line above the cards: what to do, then what the card gave.
   void ShowPickLine(int multiplier);
+  // The card ends a margin below `last` (null: its full laid-out height).
+  void FitPanel(Node* last);
   void ShowNotEnoughCoins();
   void StartNextLevel();
   void FlyCoinsThenClose();
@@ -89,7 +88,7 @@ class GameFinishedPop : public BasePopup, public SingleInstance<GameFinishedPop>
   static SettlementHost* Host();
 
   TweenPtr m_counterCount;  // the header counter rising after the reward flight
-  float m_nextY = -1;       // the next button as laid out
+  float m_panelHeight = -1, m_panelMargin = 0;  // the card as laid out
   Stage m_stage = Stage::Picking;
   int m_points = 0;
   int m_baseReward = 0;
