@@ -127,6 +127,13 @@ void ButtosModule::ClearGrade() {
   if (m_count) m_count->Kill();
   Score = 0;
   SetText(_Grade, FormatNumber(0));
+  // The round's progress starts over with the score (the stored round points may still be the
+  // last level's until the new level's first round is built).
+  if (m_progress) m_progress->Kill();
+  SetText(_RoundProgress, FormatNumber(0) + " / " + FormatNumber(kQuestionPoints));
+  if (Node* fill = _ProgressFill.Get()) {
+    if (Image* bar = fill->Get<Image>()) bar->fillAmount = 0;
+  }
 }
 
 void ButtosModule::SetRoundScale() {

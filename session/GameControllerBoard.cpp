@@ -156,9 +156,10 @@ void GameController::ClearBoardView() {
   SetText(_Question, "");
   ClearInput();
   if (ButtosModule* panel = _ButtosModule.Get()) {
-    panel->ClearGrade();
     panel->OnInit(0, true);
+    panel->ClearGrade();
   }
+  SetLabel(_NextRound, SessionText("Skip", "???"));
 }
 
 // --- the "all levels played" card
