@@ -7,6 +7,7 @@
 #include "session/HitModule.h"
 #include "session/RoundPanel.h"
 #include "ui/GameFinishedPop.h"
+#include "ui/HomeScene.h"
 
 #include <algorithm>
 
@@ -432,11 +433,18 @@ TEST_F(GameFlowTest, AfterTheLastLevelTheScreenShowsTheAllLevelsCard) {
   EXPECT_TRUE(game.AllLevelsCardShown());
   EXPECT_EQ(TextAt("AllLevelsCard/Title"), "All levels played!");
   EXPECT_EQ(TextAt("AllLevelsCard/Text"), "You have played every level in this language. New levels are on their way!");
-  EXPECT_EQ(TextAt("AllLevelsCard/StarBox/Stars"), "1234");
+  EXPECT_EQ(TextAt("AllLevelsCard/StarBox/Stars"), "1,234");
   EXPECT_FALSE(Shown("Board"));
   EXPECT_FALSE(Shown("InputModule"));
   EXPECT_FALSE(Shown("RoundPanel"));
   EXPECT_TRUE(Events("level_start").empty());
+
+  // The card's button leads home, the same way out as the header's back button.
+  RegisterHomeScene(m_scenes);
+  EXPECT_EQ(TextAt("AllLevelsCard/HomeButton/Text"), "Home");
+  Tap("AllLevelsCard/HomeButton");
+  Advance(3.0);  // the leaving interstitial closes itself
+  EXPECT_EQ(m_scenes.CurrentScene(), "HomeScene");
 }
 
 TEST_F(GameFlowTest, SettlingTheLastLevelLeadsToTheCard) {
