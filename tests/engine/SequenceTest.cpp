@@ -90,9 +90,15 @@ TEST_F(SequenceTest, PopupOpenShowsThePanelAt0125AndFinishesAt0645) {
   for (const Instant& at : instants) {
     AdvanceTo(at.t);
     EXPECT_EQ(panel.Active(), at.panelVisible) << at.t;
-    if (at.scale) EXPECT_EQ(panel.Scale().x, *at.scale) << at.t;
-    if (at.opacity) EXPECT_EQ(popup.Opacity(), *at.opacity) << at.t;
-    if (!at.opacity) EXPECT_LT(popup.Opacity(), 1.0f) << at.t;
+    if (at.scale) {
+      EXPECT_EQ(panel.Scale().x, *at.scale) << at.t;
+    }
+    if (at.opacity) {
+      EXPECT_EQ(popup.Opacity(), *at.opacity) << at.t;
+    }
+    if (!at.opacity) {
+      EXPECT_LT(popup.Opacity(), 1.0f) << at.t;
+    }
     EXPECT_EQ(shown, at.shown) << at.t;
   }
 }

@@ -195,7 +195,9 @@ TEST_F(AdsGatewayTest, RewardedRunsExactlyOneHandlerAndReportsTheView) {
     EXPECT_EQ(events.Count(EventKey::ADS_SHOW), c.displayFails ? 0 : 1);
     EXPECT_EQ(events.Count(EventKey::ADS_HIDE), c.displayFails ? 0 : 1);
     EXPECT_EQ(events.Count(EventKey::ADS_REWARDED_DISPLAY_FAILED), c.displayFails ? 1 : 0);
-    if (c.received) EXPECT_EQ(Records("user_add")[0], (nlohmann::json{{"total_reward_ad_num", 1}}));
+    if (c.received) {
+      EXPECT_EQ(Records("user_add")[0], (nlohmann::json{{"total_reward_ad_num", 1}}));
+    }
     m_loop.Advance(1);
     EXPECT_TRUE(Bridge().IsRewardedAvailable()) << "the next video is loaded after each one";
   }
