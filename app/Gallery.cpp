@@ -9,6 +9,7 @@
 #include "engine/Sequence.h"
 #include "engine/Tween.h"
 #include "engine/Utf8.h"
+#include "locale/NumberText.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -26,16 +27,6 @@ struct LanguageChoice {
   const char* label;
 };
 constexpr LanguageChoice kLanguages[] = {{"logo_en", "ENGLISH"}, {"logo_es", "ESPAÑOL"}, {"logo_pt", "PORTUGUÊS"}};
-
-std::string Grouped(int n) {
-  const std::string digits = std::to_string(n);
-  std::string out;
-  for (std::size_t i = 0; i < digits.size(); ++i) {
-    if (i > 0 && (digits.size() - i) % 3 == 0 && digits[i - 1] != '-') out += ',';
-    out += digits[i];
-  }
-  return out;
-}
 
 // A quick squash and spring back, as a finger press.
 void Bounce(Node& n, float down = 0.9f) {
@@ -202,7 +193,7 @@ void GalleryController::Play() {
                                         [this] {
                                           flyCoin_->SetActive(false);
                                           coins_ += 25;
-                                          coinsText_->text = Grouped(coins_);
+                                          coinsText_->text = FormatNumber(coins_);
                                           Sound("coin_add");
                                           Bounce(*coinsIcon_, 1.25f);
                                         },

@@ -103,6 +103,7 @@ void HashNode(const Node& n, Hasher& h) {
     h.Add(t->text), h.Add(t->fontSize), h.Add(t->bold), h.Add(t->color.r), h.Add(t->color.g), h.Add(t->color.b);
     h.Add(t->color.a), h.Add(t->align), h.Add(t->valign), h.Add(t->wrap), h.Add(t->outlineWidth), h.Add(t->outlineColor.r);
     h.Add(t->outlineColor.g), h.Add(t->outlineColor.b), h.Add(t->outlineColor.a), h.Add(t->shrinkToFit), h.Add(t->minFontSize);
+    h.Add(t->maxLines);
   }
   if (const Button* b = n.Get<Button>()) h.Add(b->interactable);
   if (const InputField* f = n.Get<InputField>()) h.Add(f->GetText()), h.Add(f->placeholder), h.Add(f->Focused());

@@ -222,9 +222,8 @@ std::string CheckDrag(const Script::Command& c) {
 
 std::string CheckKey(const Script::Command& c) {
   const std::string& k = c.args[0];
-  return k != "Del" && k != "Space" && k != "Enter" && k != "Escape" && utf8::Length(k) != 1
-             ? "key needs a letter, Del, Space, Enter or Escape"
-             : "";
+  if (k == "Del" || k == "Space" || k == "Enter" || k == "Escape" || utf8::Length(k) == 1) return "";
+  return "key needs a letter, Del, Space, Enter or Escape";
 }
 
 std::string CheckExpect(const Script::Command& c) {

@@ -34,7 +34,7 @@ constexpr Words kWords[] = {
     {"shop_more", "MORE", "MÁS", "MAIS"},
     {"free", "FREE", "GRATIS", "GRÁTIS"},
     {"level_complete", "LEVEL COMPLETE!", "¡NIVEL SUPERADO!", "NÍVEL CONCLUÍDO!"},
-    {"round_logo", "ROUND", "RONDA", "RODADA"},
+    {"round_logo", "ROUND", "RONDA", "RONDA"},
     {"points", "DOUBLE POINTS", "PUNTOS DOBLES", "PONTOS EM DOBRO"},
 };
 

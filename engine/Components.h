@@ -43,6 +43,7 @@ struct Text : Component {
   float outlineWidth = 0;  // 0: no outline
   bool shrinkToFit = false;  // shrink the font (down to minFontSize) until the text fits the node
   float minFontSize = 10;
+  int maxLines = 0;  // with wrap: more lines than this do not fit (0: any number)
 };
 
 // A sprite drawn over the node's rect.

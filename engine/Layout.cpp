@@ -179,7 +179,8 @@ bool Reader::ReadText(const json& v, Def& s) {
                  {"outline", Colour("text.outline", t.outlineColor)},
                  {"outlineWidth", Number("text.outlineWidth", t.outlineWidth)},
                  {"shrink", Bool("text.shrink", t.shrinkToFit)},
-                 {"minSize", Number("text.minSize", t.minFontSize)}});
+                 {"minSize", Number("text.minSize", t.minFontSize)},
+                 {"maxLines", Int("text.maxLines", t.maxLines)}});
 }
 
 bool Reader::ReadImage(const json& v, Def& s) {

@@ -96,7 +96,8 @@ TextLayout LayOutAt(const Text& t, float size, Vec2 box, const TextMeasurer& m) 
     const float x = t.align == HAlign::Left ? 0 : t.align == HAlign::Center ? (box.x - line.width) / 2 : box.x - line.width;
     line.position = {x, top + lineHeight * static_cast<float>(i)};
   }
-  out.fits = out.size.y <= box.y + kSlack && widest <= box.x + kSlack;
+  out.fits = out.size.y <= box.y + kSlack && widest <= box.x + kSlack &&
+             (t.maxLines <= 0 || out.lines.size() <= static_cast<std::size_t>(t.maxLines));
   return out;
 }
 

@@ -4,6 +4,7 @@
 #include "frame/EventArgs.h"
 #include "frame/EventListener.h"
 #include "quiz/QuizProgress.h"
+#include "quiz/TextCase.h"
 
 namespace wp {
 
@@ -56,6 +57,29 @@ VerdictClass ClassOf(const ButtonInfo& info) {
 int RoundPoints(const ButtonInfo& info, int round) {
   if (!info.IsCorrcet) return 0;
   return RoundPoints(info.Grade, round);
+}
+
+// --- shown forms
+
+std::string DisplayForm(const AnswerItem& answer, const std::string& word, LanguageType language) {
+  const std::string typed = ToUpper(word, language);
+  const std::string bare = FoldAccents(typed);
+  for (const std::string& spelling : answer.Words) {
+    const std::string upper = ToUpper(spelling, language);
+    if (HasAccents(upper) && FoldAccents(upper) == bare) return upper;
+  }
+  return typed;
+}
+
+std::string DisplayFormIn(const QuestionItem& question, const std::string& word, LanguageType language) {
+  const std::string typed = ToUpper(word, language);
+  const AnswerItem* named = nullptr;
+  for (const AnswerItem& answer : question.AnswerItems) {
+    for (const std::string& spelling : answer.Words) {
+      if (ToUpper(spelling, language) == typed) named = &answer;
+    }
+  }
+  return named ? DisplayForm(*named, word, language) : typed;
 }
 
 }  // namespace wp

@@ -3,6 +3,7 @@
 #include "frame/ButtonInfo.h"
 #include "quiz/LevelAsset.h"
 #include "quiz/LevelRules.h"
+#include "frame/LanguageType.h"
 
 #include <optional>
 #include <string>
@@ -20,6 +21,15 @@ ButtonInfo ScoreAgainst(const QuestionItem& question, const std::string& word);
 std::optional<ButtonInfo> JudgeWord(const std::string& word);
 // JudgeWord, then emits EnumEvent::Answer with the verdict. False when nothing happened.
 bool SubmitWord(const std::string& word);
+
+// --- shown forms
+// How a word naming `answer` is shown: the first of the answer's spellings that carries accents
+// and equals the word once both are folded and upper-cased ("PAO" shows "PÃO"); otherwise the
+// word upper-cased. Only the display changes: Msg and every stored list keep the word as given.
+std::string DisplayForm(const AnswerItem& answer, const std::string& word, LanguageType language);
+// DisplayForm against the answer of `question` that has the word as a spelling (the last one, as
+// in matching); the word upper-cased when none has.
+std::string DisplayFormIn(const QuestionItem& question, const std::string& word, LanguageType language);
 
 // --- verdict classes
 enum class VerdictClass {

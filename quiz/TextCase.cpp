@@ -2,7 +2,10 @@
 
 #include "engine/Log.h"
 
+#include <unicode/normalizer2.h>
+#include <unicode/uchar.h>
 #include <unicode/ucasemap.h>
+#include <unicode/unistr.h>
 #include <unicode/utf8.h>
 
 #include <array>
@@ -123,5 +126,25 @@ std::string_view CharPrefix(std::string_view text, std::size_t count) {
   }
   return text.substr(0, static_cast<size_t>(i));
 }
+
+std::string FoldAccents(const std::string& text) {
+  UErrorCode status = U_ZERO_ERROR;
+  const icu::Normalizer2* nfd = icu::Normalizer2::getNFDInstance(status);
+  const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(status);
+  if (U_FAILURE(status)) return text;
+  const icu::UnicodeString decomposed = nfd->normalize(icu::UnicodeString::fromUTF8(text), status);
+  if (U_FAILURE(status)) return text;
+  icu::UnicodeString bare;
+  for (int32_t i = 0; i < decomposed.length();) {
+    const UChar32 c = decomposed.char32At(i);
+    if (u_charType(c) != U_NON_SPACING_MARK) bare.append(c);
+    i += U16_LENGTH(c);
+  }
+  std::string out;
+  nfc->normalize(bare, status).toUTF8String(out);
+  return U_FAILURE(status) ? text : out;
+}
+
+bool HasAccents(const std::string& text) { return FoldAccents(text) != text; }
 
 }  // namespace wp

@@ -19,6 +19,13 @@ std::string ToUpper(const std::string& text, LanguageType language);
 // The ICU locale whose case rules stand for the language ("en", "es", "pt", "tr" ...).
 const char* CaseLocaleOf(LanguageType language);
 
+// --- accents
+// The text with its diacritics taken off ("PÃO" -> "PAO", "NIÑO" -> "NINO", "Ç" -> "C"); other
+// characters stay. For display only: matching never folds accents.
+std::string FoldAccents(const std::string& text);
+// True when the text carries a letter with a diacritic.
+bool HasAccents(const std::string& text);
+
 // --- characters
 // Number of characters (code points); an invalid byte sequence counts as one character each.
 std::size_t CharCount(std::string_view text);

@@ -4,6 +4,8 @@
 #include "engine/Loop.h"
 #include "engine/Node.h"
 #include "engine/Random.h"
+#include "frame/UtilityText.h"
+#include "locale/LocalizationController.h"
 #include "services/EnvSettings.h"
 
 #include <algorithm>
@@ -56,6 +58,11 @@ Node& AddLabel(Node& parent, std::string name, float x, float y, float w, float 
 }
 
 std::string Seconds(double seconds) { return std::to_string(static_cast<int>(std::ceil(seconds - 1e-9))); }
+
+// The card's words in the player's language (the English default when the table lacks one).
+std::string Say(std::string_view key, std::string_view english) {
+  return LocalizationController::GetLocaleTextForKey(key, english);
+}
 
 }  // namespace
 
@@ -429,16 +436,16 @@ void LocalAdNetwork::BuildFullscreenNode() {
   const float cardX = (size.x - cardW) / 2;
   const float cardY = (size.y - cardH) / 2;
 
-  AddLabel(root, "Label", 0, cardY - 90, size.x, 70, "TEST AD", 48, kGold, true);
+  AddLabel(root, "Label", 0, cardY - 90, size.x, 70, Say("TestAd", "Test ad"), 48, kGold, true);
 
   Node& card = root.AddChild("Card");
   card.SetRect(cardX, cardY, cardW, cardH);
   Image& cardImage = card.Add<Image>();
   cardImage.sprite = "panel";
   cardImage.color = kCard;
-  AddLabel(card, "Title", 20, 30, cardW - 40, 70, rewarded ? "Rewarded video" : "Interstitial", 44, kInk, true);
-  AddLabel(card, "Placement", 20, 110, cardW - 40, 50, "Placement: " + m_showing->placement, 28, kInk);
-  AddLabel(card, "Network", 20, 160, cardW - 40, 50, "Word Poll test ads · nothing is sold here", 24, kInk);
+  AddLabel(card, "Title", 20, 30, cardW - 40, 70, rewarded ? Say("TestAdRewarded", "Rewarded video") : Say("TestAdInterstitial", "Interstitial"), 44, kInk, true);
+  AddLabel(card, "Placement", 20, 110, cardW - 40, 50, Utility::Text::Format(Say("TestAdPlacement", "Placement: {0}"), m_showing->placement), 28, kInk);
+  AddLabel(card, "Network", 20, 160, cardW - 40, 50, Say("TestAdNetwork", "Word Poll test ads · nothing is sold here"), 24, kInk);
 
   Node& body = card.AddChild("Body");
   body.SetRect(40, 240, cardW - 80, 320);
@@ -446,7 +453,7 @@ void LocalAdNetwork::BuildFullscreenNode() {
   bodyImage.sprite = "rounded_rect_flat";
   bodyImage.color = kSecondary;
   body.Add<Button>().onClick = {this, [this] { ClickAd(); }};
-  AddLabel(body, "Text", 20, 20, cardW - 120, 280, "Advertiser's message\n(tap to count a click)", 34, kWhite, true);
+  AddLabel(body, "Text", 20, 20, cardW - 120, 280, Say("TestAdMessage", "Advertiser's message\n(tap to count a click)"), 34, kWhite, true);
 
   AddLabel(card, "Countdown", 20, 590, cardW - 40, 90, "", 32, kInk, true);
 
@@ -454,7 +461,7 @@ void LocalAdNetwork::BuildFullscreenNode() {
   close.SetRect(size.x - 200, 40, 170, 80);
   close.Add<Image>().sprite = "button_primary";
   close.Add<Button>().onClick = {this, [this] { CloseAd(); }};
-  AddLabel(close, "Text", 0, 0, 170, 80, "Close", 32, kInk, true);
+  AddLabel(close, "Text", 0, 0, 170, 80, Say("Close", "Close"), 32, kInk, true);
 
   UpdateFullscreenNode();
 }
@@ -470,10 +477,12 @@ void LocalAdNetwork::UpdateFullscreenNode() {
   const double left = SecondsLeft();
   std::string text;
   if (rewarded) {
-    text = m_showing->rewarded ? "Reward granted. Close the ad to collect it."
-                               : "Reward in " + Seconds(left) + " s\nClosing now forfeits the reward";
+    text = m_showing->rewarded ? Say("TestAdGranted", "Reward granted. Close the ad to collect it.")
+                               : Utility::Text::Format(Say("RewardIn", "Reward in {0}"), Seconds(left) + " s") + "\n" +
+                                     Say("TestAdForfeit", "Closing now forfeits the reward");
   } else {
-    text = m_showing->rewarded ? "Close the ad to continue." : "Ad ends in " + Seconds(left) + " s";
+    text = m_showing->rewarded ? Say("TestAdContinue", "Close the ad to continue.")
+                               : Utility::Text::Format(Say("AdEndsIn", "Ad ends in {0}"), Seconds(left) + " s");
   }
   countdown->Get<Text>()->text = std::move(text);
 }

@@ -2,6 +2,7 @@
 
 #include "engine/Layout.h"
 #include "engine/Tween.h"
+#include "locale/NumberText.h"
 #include "quiz/TextCase.h"
 #include "session/GameController.h"
 #include "session/SessionUi.h"
@@ -28,6 +29,9 @@ bool AnswerNodeItem::Bind() {
   if (Button* ads = bind.Get<Button>("Mask/Ads")) ads->onClick = {this, [this] { OnClickToWathcVideo(); }};
   _Ani.clear();
   if (_AnswerNode) _Ani.push_back(_AnswerNode);
+  m_offerText = GetNode().Find("Mask/Ads/Text");  // presentation only: may be missing
+  if (const Image* face = _AnswerNode ? _AnswerNode->Get<Image>() : nullptr) m_faceColor = face->color;
+  if (const Text* answer = _Answer ? _Answer->Get<Text>() : nullptr) m_inkColor = answer->color;
   return bind.Ok();
 }
 
@@ -42,6 +46,7 @@ void AnswerNodeItem::OnInit(int index, bool isShowMask) {
   _Call = nullptr;
   if (_Ads) _Ads->SetActive(false);
   if (_MaskNode) _MaskNode->SetActive(true);
+  ShowMissed(false);
   Cover(isShowMask);
 }
 
@@ -50,8 +55,9 @@ void AnswerNodeItem::OnRefesh(const AnswerItem& answer, double time,
   item = answer;
   hasItem_ = true;
   _Call = std::move(action);
-  SetText(_Grade, std::to_string(answer.Score));
+  ShowPoints(answer.Score);
   SetText(_Answer, "");
+  ShowMissed(false);
   _IsRight = false;
   if (_Ads) _Ads->SetActive(false);
   Cover(true);
@@ -72,6 +78,19 @@ void AnswerNodeItem::OnAnswer(const std::string& text) {
   PlayUiSound(CustomAudioType::RightFlip);
 }
 
+void AnswerNodeItem::ShowPoints(int points) { SetText(_Grade, FormatNumber(points)); }
+
+void AnswerNodeItem::ShowMissed(bool missed) {
+  m_missed = missed;
+  if (Node* face = _AnswerNode.Get()) {
+    if (Image* image = face->Get<Image>()) image->color = missed ? kMissedFace : m_faceColor;
+  }
+  for (Node* label : {_Answer.Get(), _Grade.Get()}) {
+    if (Text* t = label ? label->Get<Text>() : nullptr) t->color = missed ? kMissedInk : m_inkColor;
+  }
+  if (missed) SetText(_Grade, "–");  // uncovered, but it counted nothing
+}
+
 void AnswerNodeItem::Cover(bool covered) {
   if (_Mask) _Mask->SetActive(covered);
   if (_AnswerNode) {
@@ -86,6 +105,7 @@ void AnswerNodeItem::ShowAds() {
   if (GameController* game = GameController::Instance.Get()) ++game->VideoAnsNumber;
   if (_Ads) _Ads->SetActive(true);
   if (_MaskNode) _MaskNode->SetActive(false);
+  SetText(m_offerText, SessionText("WatchToReveal", "Watch to reveal"));
 }
 
 bool AnswerNodeItem::IsOfferingVideo() const { return _Ads && _Ads->Active(); }

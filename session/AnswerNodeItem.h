@@ -21,6 +21,11 @@ class AnswerNodeItem : public Behaviour {
   void OnRefesh(const AnswerItem& answer, double time, std::function<void(const AnswerItem&)> action);
   // Shows the text upper-cased as the answer, uncovers the row, sets IsRight, plays RightFlip.
   void OnAnswer(const std::string& text);
+  // The points label: what the row adds to the round (doubled in the doubled round).
+  void ShowPoints(int points);
+  // An answer uncovered after a lost round: a muted face and no points; false restores the face.
+  void ShowMissed(bool missed = true);
+  bool IsMissed() const { return m_missed; }
 
   // --- video offer
   // Counts the row in the game screen's VideoAnsNumber, shows the offer, hides the inner cover.
@@ -56,6 +61,13 @@ class AnswerNodeItem : public Behaviour {
   // Takes the row's offer back without running anything.
   void WithdrawOffer();
 
+  // Muted, yet 6.6:1 for the text.
+  static constexpr Color kMissedFace{0x9F, 0xA8, 0xDA, 0xFF};
+  static constexpr Color kMissedInk{0x1F, 0x23, 0x40, 0xFF};
+
+  Observer<Node> m_offerText;
+  Color m_faceColor, m_inkColor;
+  bool m_missed = false;
   AnswerItem item;
   bool hasItem_ = false;
   bool _IsRight = false;

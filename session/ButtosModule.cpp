@@ -6,6 +6,7 @@
 #include "frame/EventListener.h"
 #include "ui/GlobalController.h"
 #include "frame/UtilityText.h"
+#include "locale/NumberText.h"
 #include "quiz/Submission.h"
 #include "services/BridgeController.h"
 #include "session/GameController.h"
@@ -18,6 +19,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace wp {
@@ -33,6 +35,8 @@ bool ButtosModule::Bind() {
   _Rate = bind.Find("Rate");
   RoundText = bind.Find("RoundText");
   _Grade = bind.Find("ScoreBox/Grade");
+  _RoundProgress = GetNode().Find("ScoreBox/RoundProgress");  // presentation only: may be missing
+  _ProgressFill = GetNode().Find("ProgressBar/Fill");
   bind.Get<Image>("RoundNode/Round");
   bind.Get<Text>("ScoreBox/Grade");
   _WrongNode.clear();
@@ -96,12 +100,40 @@ void ButtosModule::OnInit(int round, bool isInit) {
   }
   SetActive(_Rate, IsDoubledRound(round));
   if (isInit) ShowMarks(0);
+  ShowRoundProgress(round);
+}
+
+void ButtosModule::ShowRoundProgress(int round) {
+  AssetController* assets = AssetController::Instance();
+  if (!assets || round < 0) return;
+  const int points = round == 0 ? assets->RoundFirst() : round == 1 ? assets->RoundSecond() : assets->RoundThird();
+  const int target = RoundPoints(kQuestionPoints, round);
+  SetText(_RoundProgress, FormatNumber(points) + " / " + FormatNumber(target));
+  Node* fill = _ProgressFill.Get();
+  Image* bar = fill ? fill->Get<Image>() : nullptr;
+  if (!bar) return;
+  const float to = target > 0 ? std::clamp(static_cast<float>(points) / static_cast<float>(target), 0.0f, 1.0f) : 0;
+  if (m_progress) m_progress->Kill();
+  const float from = bar->fillAmount;
+  Observer<Node> node(fill);
+  m_progress = Tween::Value(Ref(), from, to, to > from ? 0.5 : 0.0, [node](float v) {
+    if (Node* n = node.Get()) {
+      if (Image* i = n->Get<Image>()) i->fillAmount = v;
+    }
+  });
 }
 
 void ButtosModule::ClearGrade() {
   if (m_count) m_count->Kill();
   Score = 0;
-  SetText(_Grade, "0");
+  SetText(_Grade, FormatNumber(0));
+  // The round's progress starts over with the score (the stored round points may still be the
+  // last level's until the new level's first round is built).
+  if (m_progress) m_progress->Kill();
+  SetText(_RoundProgress, FormatNumber(0) + " / " + FormatNumber(kQuestionPoints));
+  if (Node* fill = _ProgressFill.Get()) {
+    if (Image* bar = fill->Get<Image>()) bar->fillAmount = 0;
+  }
 }
 
 void ButtosModule::SetRoundScale() {
@@ -126,8 +158,12 @@ void ButtosModule::ShowMarks(int used) {
 }
 
 int ButtosModule::ShownScore() const {
-  const std::string shown = TextOf(_Grade);
-  return shown.empty() ? 0 : std::atoi(shown.c_str());
+  // The label is grouped as the language writes numbers ("1.500"): read its digits only.
+  std::string digits;
+  for (char c : TextOf(_Grade)) {
+    if (c >= '0' && c <= '9') digits += c;
+  }
+  return digits.empty() ? 0 : std::atoi(digits.c_str());
 }
 
 // --- verdicts
@@ -166,6 +202,7 @@ void ButtosModule::ApplyVerdict(const ButtonInfo& info) {
       if (m_count) m_count->Kill();
       m_count = Utils::Main::IncreaseAnim(label->Get<Text>(), from, Score, 0);
     }
+    ShowRoundProgress(round);
   } else if (!info.IsRepeat) {
     Strike();
   }

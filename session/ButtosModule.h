@@ -38,6 +38,8 @@ class ButtosModule : public Behaviour {
   int Score = 0;
 
   Observer<Node> _Grade, _Round, _RoundNode, _Rate, RoundText, _ErrroNode;
+  // The round's own points toward its target ("42 / 100", doubled in the doubled round) and its bar.
+  Observer<Node> _RoundProgress, _ProgressFill;
   std::shared_ptr<const Layout> _BigError;  // the big strike cross, a layout of its own
   std::vector<std::string> _RoundSprite{"badge_round_1", "badge_round_2", "badge_round_3"};
   std::vector<Observer<Node>> _WrongNode;
@@ -62,10 +64,12 @@ class ButtosModule : public Behaviour {
   void ReportRejectedWord(const ButtonInfo& info);
   void ShowMarks(int used);
   int ShownScore() const;
+  void ShowRoundProgress(int round);
 
   bool m_subscribed = false;
   Sequence::Ptr m_strikeSeq;
   TweenPtr m_count;
+  TweenPtr m_progress;
   TweenPtr m_badge;
 };
 

@@ -10,6 +10,7 @@
 #include "session/GameControllerParts.h"
 #include "session/HitModule.h"
 #include "session/InputModule.h"
+#include "session/PlayFeedback.h"
 #include "session/RoundPanel.h"
 #include "session/SessionUi.h"
 #include "state/AssetController.h"
@@ -94,6 +95,7 @@ bool GameController::Bind() {
   ok &= companion(_ButtosModule, "ScorePanel");
   ok &= companion(_InputModule, "InputModule");
   ok &= companion(_Head, "Header");
+  _Feedback = GetNode().GetBehaviour<PlayFeedback>();
 
   _QueList.clear();
   if (Node* board = _Board.Get()) {
@@ -181,8 +183,15 @@ Vec2 GameController::HeaderCoinPosition() const {
 
 // --- for the companions
 
-void GameController::SetMaskMNoVisible() { SetActive(_Mask, false); }
-void GameController::SetMaskVisible() { SetActive(_Mask, true); }
+void GameController::SetMaskMNoVisible() {
+  SetActive(_Mask, false);
+  if (PlayFeedback* feedback = _Feedback.Get()) feedback->InputBlocked(false);
+}
+void GameController::SetMaskVisible() {
+  const bool was = IsActive(_Mask);
+  SetActive(_Mask, true);
+  if (PlayFeedback* feedback = _Feedback.Get(); feedback && !was) feedback->InputBlocked(true);
+}
 bool GameController::MaskVisible() const { return IsActive(_Mask); }
 
 void GameController::RefreshSkipText() { SetText(_NextRound, SessionText("Complete", "???")); }

@@ -30,6 +30,7 @@ class AssetController;
 class ButtosModule;
 class HitModule;
 class InputModule;
+class PlayFeedback;
 class RoundPanel;
 class GameHeadController;
 
@@ -43,6 +44,8 @@ class GameController : public SceneController, public SettlementHost, public Ses
   static constexpr int kDeletesBeforeVideoOffer = 3;
   // The hint's price label from level 5 on.
   static constexpr int TipDiamond = 40;
+  // From a found answer's star landing to the end of its verdict (a clearing one emits RoundOver).
+  static constexpr double kClearedPause = 1.5;
 
   GameController();
   ~GameController() override;
@@ -136,6 +139,7 @@ class GameController : public SceneController, public SettlementHost, public Ses
   Observer<ButtosModule> _ButtosModule;
   Observer<InputModule> _InputModule;
   Observer<GameHeadController> _Head;
+  Observer<PlayFeedback> _Feedback;  // presentation only; may be missing
 
  protected:
   void Awake() override;
@@ -160,6 +164,10 @@ class GameController : public SceneController, public SettlementHost, public Ses
     m_levelVideoWatched = true;
   }
   void HideAllLevelsCard();
+  // The hint pill: "Free" where the hint is free, else the gem price.
+  void ShowHintPrice(int grade);
+  // Empties the board, the question and the round strip under the banner of a new level.
+  void ClearBoardView();
 
   std::string m_input;
   bool m_started = false;
@@ -167,6 +175,7 @@ class GameController : public SceneController, public SettlementHost, public Ses
   bool m_levelStartReported = false;
   bool m_levelVideoWatched = false;
   int m_nextRoundToken = 0;
+  Vec2 m_pricePos, m_priceSize;  // the hint price label as laid out (size 0 until kept)
   Handle m_completion;
   Sequence::Ptr m_boardSeq;
   Sequence::Ptr m_verdictSeq;

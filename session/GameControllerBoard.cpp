@@ -7,6 +7,7 @@
 #include "engine/SceneManager.h"
 #include "frame/UtilityText.h"
 #include "engine/Tween.h"
+#include "locale/NumberText.h"
 #include "quiz/LevelRules.h"
 #include "quiz/TextCase.h"
 #include "session/AnswerNodeItem.h"
@@ -76,7 +77,7 @@ void GameController::RefreshGameInfo() {
   VideoAnsNumber = 0;
   DelBtnNumber = 0;
 
-  SetText(_TipDiaMondText, std::to_string(HintIsFree(assets->GameGradeNumber()) ? 0 : TipDiamond));
+  ShowHintPrice(assets->GameGradeNumber());
 
   if (ButtosModule* panel = _ButtosModule.Get()) panel->OnInit(round, true);
   SetMaskVisible();
@@ -114,18 +115,20 @@ void GameController::RefreshGameInfo() {
     for (std::size_t i = 0; i < _QueList.size(); ++i) {
       if (AnswerNodeItem* row = _QueList[i].Get()) {
         row->OnInit(static_cast<int>(i + 1), i < n);
-        row->GetNode().SetOpacity(i < n ? 1.0f : 0.35f);  // slots without an answer stay in the back
+        row->GetNode().SetActive(i < n);  // a slot without an answer is not a locked answer
       }
     }
   });
   if (questionNode) m_boardSeq->Append(Tween::Scale(*questionNode, 1, 1.0));
   m_boardSeq->AppendInterval(0.5);
-  m_boardSeq->AppendCallback([this, n, q, keep] {
+  m_boardSeq->AppendCallback([this, n, q, keep, round] {
     for (std::size_t i = 0; i < n; ++i) {
       AnswerNodeItem* row = _QueList[i].Get();
       if (!row) continue;
       row->OnRefesh(q->AnswerItems[i], 0.1 + 0.2 * static_cast<double>(i),
                     [this](const AnswerItem& answer) { OnClickVideoBtn(answer); });
+      // What the row adds to the round: doubled in the doubled round.
+      row->ShowPoints(RoundPoints(q->AnswerItems[i].Score, round));
       _list.emplace_back(row);
     }
   });
@@ -134,6 +137,40 @@ void GameController::RefreshGameInfo() {
     if (ButtosModule* panel = _ButtosModule.Get()) panel->SetRoundScale();
   });
   m_boardSeq->AppendCallback([this] { SetMaskMNoVisible(); });
+}
+
+void GameController::ShowHintPrice(int grade) {
+  Node* pill = _HintNode.Get();
+  Node* price = _TipDiaMondText.Get();
+  if (!pill || !price) return;
+  const bool free = HintIsFree(grade);
+  if (Node* gem = pill->FindChild("Gem")) gem->SetActive(!free);
+  if (m_priceSize.x == 0) m_pricePos = price->Position(), m_priceSize = price->Size();
+  price->SetPosition(free ? Vec2{4, m_pricePos.y} : m_pricePos);
+  price->SetSize(free ? Vec2{pill->Size().x - 8, m_priceSize.y} : m_priceSize);
+  if (Text* t = price->Get<Text>()) {
+    t->shrinkToFit = true;
+    t->minFontSize = 22;
+  }
+  SetText(_TipDiaMondText, free ? SessionText("HintFree", "Free") : FormatNumber(TipDiamond));
+}
+
+void GameController::ClearBoardView() {
+  if (m_boardSeq) m_boardSeq->Kill();
+  for (std::size_t i = 0; i < _QueList.size(); ++i) {
+    if (AnswerNodeItem* row = _QueList[i].Get()) {
+      row->OnInit(static_cast<int>(i + 1), true);
+      row->GetNode().SetActive(false);
+    }
+  }
+  _list.clear();
+  SetText(_Question, "");
+  ClearInput();
+  if (ButtosModule* panel = _ButtosModule.Get()) {
+    panel->OnInit(0, true);
+    panel->ClearGrade();
+  }
+  SetLabel(_NextRound, SessionText("Skip", "???"));
 }
 
 // --- the "all levels played" card
@@ -164,13 +201,21 @@ void GameController::ShowAllLevelsCard() {
   }
   Node* card = _AllLevelsCard.Get();
   if (!card) return;
+  if (Node* home = card->FindChild("HomeButton")) {
+    SetText(Observer<Node>(home->FindChild("Text")), SessionText("ButtonHome", "Home"));
+    if (Button* b = home->Get<Button>()) {
+      b->onClick = {this, [this] {
+        if (GameHeadController* head = _Head.Get()) head->ButtonQuitClickEvent();
+      }};
+    }
+  }
   if (Node* title = card->FindChild("Title")) SetText(title, SessionText("AllLevelsTitle", "????"));
   if (Node* text = card->FindChild("Text")) SetText(text, SessionText("AllLevelsText", "????"));
   if (Node* stars = card->Find("StarBox/Stars")) {
     if (RoundItem* item = stars->GetBehaviour<RoundItem>()) {
       item->RefeshGrade(assets->TotalStar());
     } else {
-      SetText(stars, std::to_string(assets->TotalStar()));
+      SetText(stars, FormatNumber(assets->TotalStar()));
     }
   }
   card->SetActive(true);

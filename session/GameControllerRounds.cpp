@@ -86,6 +86,7 @@ void GameController::ReplayBanner(bool isClear) {
   RoundPanel* banner = _RoundPanel.Get();
   if (!banner) return;
   banner->GetNode().SetActive(true);
+  if (isClear) ClearBoardView();  // the finished level's board must not show under the new banner
   banner->PlayAnimator(isClear);
 }
 
@@ -139,6 +140,7 @@ Routine GameController::InvincibleJMJCor(bool bHintCompleted) {
     const AnswerItem& answer = question.AnswerItems[pair.answer];
     const std::string& spelling = answer.Words.front();
     row->OnAnswer(spelling);
+    if (!bHintCompleted) row->ShowMissed();
     if (bHintCompleted) {
       ButtonInfo info;
       info.IsCorrcet = true;

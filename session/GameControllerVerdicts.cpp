@@ -7,10 +7,12 @@
 #include "engine/Utf8.h"
 #include "frame/EventListener.h"
 #include "quiz/LevelRules.h"
+#include "quiz/Submission.h"
 #include "quiz/TextCase.h"
 #include "session/AnswerNodeItem.h"
 #include "session/GameControllerParts.h"
 #include "session/HitModule.h"
+#include "session/PlayFeedback.h"
 #include "session/SessionUi.h"
 #include "state/AssetController.h"
 #include "ui/UiSound.h"
@@ -98,7 +100,7 @@ void GameController::Refesh(int key, const EventArgs* args) {
         const bool named = std::any_of(words.begin(), words.end(),
                                        [&](const std::string& w) { return ToUpper(w, language) == msg; });
         if (!named) continue;
-        row->OnAnswer(info.Msg);
+        row->OnAnswer(DisplayForm(row->Item(), info.Msg, language));
         row->PlayAnimation();
         last = row;
       }
@@ -112,8 +114,11 @@ void GameController::Refesh(int key, const EventArgs* args) {
       }
     });
     seq->AppendInterval(0.4);
-    seq->AppendCallback([this] { SetActive(_Star, false); });
-    seq->AppendInterval(1.5);
+    seq->AppendCallback([this, clears] {
+      SetActive(_Star, false);
+      if (PlayFeedback* feedback = _Feedback.Get(); feedback && clears) feedback->RoundCleared(kClearedPause);
+    });
+    seq->AppendInterval(kClearedPause);
     seq->AppendCallback([clears] {
       if (clears) EventListener::Instance().Emit(EnumEvent::RoundOver, MakeArgs(true));
     });
@@ -123,6 +128,7 @@ void GameController::Refesh(int key, const EventArgs* args) {
     if (info.RepeatIndex >= 1 && static_cast<std::size_t>(info.RepeatIndex) <= _list.size()) {
       row = _list[static_cast<std::size_t>(info.RepeatIndex - 1)].Get();
     }
+    if (PlayFeedback* feedback = _Feedback.Get()) feedback->AlreadyFound();
     if (row) {
       PlayUiSound(CustomAudioType::Check);
       row->ShowEffect([this] { SetMaskMNoVisible(); });
@@ -132,6 +138,7 @@ void GameController::Refesh(int key, const EventArgs* args) {
       SetMaskMNoVisible();
     }
   } else {
+    if (PlayFeedback* feedback = _Feedback.Get()) feedback->WrongWord();
     if (static_cast<std::size_t>(assets->CorrectNum()) == _list.size()) return;
     if (VideoAnsNumber == 0) ShowVideoOnCheapestRow();
   }

@@ -9,6 +9,7 @@
 #include "session/GameController.h"
 #include "session/HitModule.h"
 #include "session/InputModule.h"
+#include "session/PlayFeedback.h"
 #include "session/RoundPanel.h"
 #include "ui/GameHeadController.h"
 #include "ui/UiLayouts.h"
@@ -55,6 +56,7 @@ bool BuildGameScene(Node& sceneRoot) {
   } else {
     ok = false;
   }
+  root.AddBehaviour<PlayFeedback>();
   GameController& game = root.AddBehaviour<GameController>();
   if (!ok || !game.Bind()) {
     log::Error(kTag, "The game screen could not be built from layout '{}'.", layout->Source());

@@ -206,10 +206,18 @@ bool InputModule::PressKey(std::string_view name) {
     return bar && bar->SubmitFromKeyboard();
   }
   const std::string letter = ToUpper(std::string(name), Language());
-  for (auto& key : m_letters) {
-    if (key && key->InputLetter() == letter) return Press(key->GetNode());
-  }
+  if (InputLetterObject* key = KeyFor(letter)) return Press(key->GetNode());
+  // A letter the layout has no key for types its base letter ("Ó" -> "O"), as the on-screen
+  // keyboard would; Ñ keeps its own key where the layout shows one.
+  if (InputLetterObject* key = KeyFor(FoldAccents(letter))) return Press(key->GetNode());
   return false;
+}
+
+InputLetterObject* InputModule::KeyFor(const std::string& letter) const {
+  for (const auto& key : m_letters) {
+    if (key && key->InputLetter() == letter && key->GetNode().Active()) return key.Get();
+  }
+  return nullptr;
 }
 
 }  // namespace wp

@@ -42,8 +42,9 @@ class InputModule : public Behaviour {
   void ButtonMaskClickEvent();
 
   // --- physical keyboard: a letter as typed ("a", "ñ"), "Del", "Space" or "Enter"
-  // Presses the matching key when a pointer could press it now (nothing covers it); Enter
-  // submits the typed word. True when the key was taken.
+  // Presses the matching key when a pointer could press it now (nothing covers it); a letter with
+  // no key of its own presses its base letter's key. Enter submits the typed word. True when the
+  // key was taken.
   bool PressKey(std::string_view name);
 
   const std::vector<Observer<InputLetterObject>>& InputLetters() const { return m_letters; }
@@ -61,6 +62,8 @@ class InputModule : public Behaviour {
   // Centres the visible keys of the row holding the last key (its row has one key less when
   // that key is hidden).
   void CentreLastRow();
+  // The shown key that sends `letter`, or null.
+  InputLetterObject* KeyFor(const std::string& letter) const;
   bool Reachable(Node& key) const;
   bool Press(Node& key);
 

@@ -3,6 +3,7 @@
 #include "engine/Layout.h"
 #include "engine/Tween.h"
 #include "locale/LocalizationController.h"
+#include "locale/NumberText.h"
 #include "quiz/LevelRules.h"
 #include "session/GameController.h"
 #include "session/SessionUi.h"
@@ -69,7 +70,7 @@ void RoundPanel::PlayAnimator(bool isClear) {
 }
 
 void RoundItem::RefeshGrade(int num) {
-  if (Text* text = GetNode().Get<Text>()) text->text = std::to_string(num);
+  if (Text* text = GetNode().Get<Text>()) text->text = FormatNumber(num);
 }
 
 }  // namespace wp

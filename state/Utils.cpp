@@ -6,6 +6,7 @@
 #include "engine/Node.h"
 #include "engine/TextMeasure.h"
 #include "engine/Utf8.h"
+#include "locale/NumberText.h"
 
 #include <cmath>
 #include <optional>
@@ -19,7 +20,7 @@ TweenPtr Main::IncreaseAnim(Text* text, long long startValue, long long targetVa
   if (!text) return nullptr;
   Node& node = text->GetNode();
   const std::string sign = type == 1 ? "+" : "";
-  auto show = [text, sign](long long value) { text->text = sign + std::to_string(value); };
+  auto show = [text, sign](long long value) { text->text = sign + FormatNumber(value); };
   show(startValue);
   // Progress 0..1 rather than the values themselves: a float cannot hold every large count.
   return Tween::Value(node.Ref(), 0.0f, 1.0f, 0.5, [show, startValue, targetValue](float t) {

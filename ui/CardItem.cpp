@@ -36,6 +36,10 @@ void CardItem::SetTappable(bool tappable) {
   if (Button* button = GetNode().Get<Button>()) button->interactable = tappable;
 }
 
+void CardItem::ShowMultiplier(int multiplier) {
+  if (Text* t = m_multiplierText ? m_multiplierText->Get<Text>() : nullptr) t->text = "x" + std::to_string(multiplier);
+}
+
 void CardItem::Turn(int multiplier, bool picked, double delay) {
   m_turned = true;
   m_multiplier = multiplier;

@@ -25,6 +25,8 @@ class CardItem : public Behaviour {
   // Shows the face with "x<multiplier>" by flipping the card (0.3 s, after `delay`); `picked`
   // marks the player's card, the others are shown dimmed.
   void Turn(int multiplier, bool picked, double delay = 0);
+  // The face's label after the pick, when the reward was paid at another multiplier (a video).
+  void ShowMultiplier(int multiplier);
   // The card's tap: emits CardItemSelect with the index while face down and tappable.
   void OnClickCard();
   // Emits CardItemClaim with this card's multiplier; false when it is not turned.

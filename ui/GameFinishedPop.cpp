@@ -6,6 +6,7 @@
 #include "engine/Tween.h"
 #include "frame/EventListener.h"
 #include "frame/UtilityText.h"
+#include "locale/NumberText.h"
 #include "services/RewardVideoType.h"
 #include "state/AssetController.h"
 #include "ui/CurrencyFly.h"
@@ -155,17 +156,19 @@ void GameFinishedPop::ShowPopupEvent(std::function<void()> ShowOverEvent) {
   m_offerVideosAtOpen = VideoOfferPop::VideosWatched();
 
   using Utility::Text::Format;
-  SetText(m_title.Get(), GetLocaleTextForKey("SettlementTitle"));
+  // A level without a point is not called complete.
+  SetText(m_title.Get(), m_points > 0 ? GetLocaleTextForKey("SettlementTitle")
+                                      : GetLocaleTextForKey("NoPointsTitle", "No points this time"));
   for (int i = 0; i < 3; ++i) {
     SetText(m_roundLabel[i].Get(), Format(GetLocaleTextForKey("SettlementRound"), i + 1));
-    SetText(m_roundScore[i].Get(), std::to_string(rounds[i]));
+    SetText(m_roundScore[i].Get(), FormatNumber(rounds[i]));
   }
   SetText(m_totalLabel.Get(), GetLocaleTextForKey("SettlementTotal"));
-  SetText(m_totalScore.Get(), std::to_string(m_points));
-  SetText(m_stars.Get(), Format(GetLocaleTextForKey("StarsEarned"), m_points));
+  SetText(m_totalScore.Get(), FormatNumber(m_points));
+  SetText(m_stars.Get(), Format(GetLocaleTextForKey("StarsEarned"), FormatNumber(m_points)));
   SetText(m_rewardLabel.Get(), GetLocaleTextForKey("SettlementReward"));
-  SetText(m_rewardAmount.Get(), std::to_string(paid ? m_paid : m_baseReward));
-  SetText(m_pickText.Get(), GetLocaleTextForKey("PickCard"));
+  SetText(m_rewardAmount.Get(), FormatNumber(paid ? m_paid : m_baseReward));
+  ShowPickLine(0);
   SetText(m_videoText.Get(), Format(GetLocaleTextForKey("ClaimVideo"), SettlementEconomy::kVideoMultiplier));
   SetText(m_claimText.Get(), GetLocaleTextForKey("ButtonClaim"));
   for (auto& card : m_cards) card->ResetCard();
@@ -194,7 +197,7 @@ void GameFinishedPop::ShowStage(Stage stage) {
   m_stage = stage;
   const bool turned = stage == Stage::Turned;
   const bool claimed = stage == Stage::Claimed || stage == Stage::Leaving;
-  m_pickText->SetActive(stage == Stage::Picking);
+  m_pickText->SetActive(stage != Stage::Leaving);  // its line changes with the stage: no gap after the pick
   // Before the pick the claim buttons are shown dimmed: the pick text says why.
   m_claimButton->SetActive(turned || stage == Stage::Picking);
   m_videoButton->SetActive(turned || stage == Stage::Picking);
@@ -205,12 +208,15 @@ void GameFinishedPop::ShowStage(Stage stage) {
   m_nextButton->SetActive(claimed);
   m_notice->SetActive(false);
   m_freeCoinButton->SetActive(false);
+  FitPanel(nullptr);
   if (claimed) {
     AssetController* assets = AssetController::Instance();
     const bool hasLevel = assets && assets->GetCurrentLevelInfo();
     const int cost = assets ? assets->GetGameDefaultAsset()->LevelCostCoin : 0;
     SetText(m_nextText.Get(), GetLocaleTextForKey(hasLevel ? "NextLevel" : "Continue"));
-    SetText(m_nextCost.Get(), std::to_string(cost));
+    SetText(m_nextCost.Get(), FormatNumber(cost));
+    // Without the coins notice the card ends below the next button: no empty band.
+    FitPanel(m_nextButton.Get());
     m_nextCost->SetActive(hasLevel);
     if (Node* coin = m_nextCost->Parent()->FindChild("CostCoin")) coin->SetActive(hasLevel);
   }
@@ -245,6 +251,7 @@ void GameFinishedPop::OnCardItemSelect(int key, const EventArgs* args) {
   m_record.others = {others[0], others[1]};
   m_record.Save();
   ShowStage(Stage::Turned);
+  ShowPickLine(multiplier);
 }
 
 void GameFinishedPop::OnClickClaim() {
@@ -293,12 +300,16 @@ void GameFinishedPop::OnCardItemClaim(int key, const EventArgs* args) {
   m_record.coinsBefore = assets->MoneyCoin();
   m_record.videoWatched = VideoWatched();
   m_record.Save();
+  const long long before = m_record.coinsBefore;
   assets->AddPropCountEvent(AssetType::MoneyCoin, m_paid, kRewardReason);
   m_record.stage = PendingSettlement::Stage::Paid;
   m_record.Save();
   PlayUiSound(CustomAudioType::CoinAdd);
   if (m_rewardAmount) Utils::Main::IncreaseAnim(m_rewardAmount->Get<Text>(), m_baseReward, m_paid, 0);
+  if (m_picked >= 0 && m_picked < 3) m_cards[m_picked]->ShowMultiplier(multiplier);  // x5 after a video
   ShowStage(Stage::Claimed);
+  ShowPickLine(multiplier);
+  FlyRewardToHeader(before);
   rating::OpenAfterSettlement();  // a rating prompt over the claimed reward, at its levels
 }
 
@@ -310,11 +321,12 @@ void GameFinishedPop::ShowNotEnoughCoins() {
   AssetController* assets = AssetController::Instance();
   if (!assets) return;
   using Utility::Text::Format;
-  SetText(m_notice.Get(), Format(GetLocaleTextForKey("NotEnoughCoins"), assets->GetGameDefaultAsset()->LevelCostCoin));
+  SetText(m_notice.Get(), Format(GetLocaleTextForKey("NotEnoughCoins"), FormatNumber(assets->GetGameDefaultAsset()->LevelCostCoin)));
   m_notice->SetActive(true);
+  FitPanel(nullptr);
   // Without the constants the video would pay nothing: offer it only when it pays.
   const int videoCoins = assets->VideoGetCoin();
-  SetText(m_freeCoinText.Get(), Format(GetLocaleTextForKey("VideoForCoins"), videoCoins));
+  SetText(m_freeCoinText.Get(), Format(GetLocaleTextForKey("VideoForCoins"), FormatNumber(videoCoins)));
   m_freeCoinButton->SetActive(videoCoins > 0);
 }
 
@@ -368,6 +380,7 @@ void GameFinishedPop::GiveTenthLevelGift() {
 
 void GameFinishedPop::OnClickNext() {
   if (m_stage != Stage::Claimed || m_videoPending) return;
+  if (m_counterCount) m_counterCount->Kill(true);  // the header shows the balance it is about to spend from
   if (!TakeClick()) return;
   AssetController* assets = AssetController::Instance();
   if (!assets) {
@@ -432,6 +445,51 @@ void GameFinishedPop::StartNextLevel() {
   m_record.Save();
   m_charged = true;
   FlyCoinsThenClose();
+}
+
+void GameFinishedPop::FitPanel(Node* last) {
+  Node* panel = BackImageObject.Get();
+  if (!panel) return;
+  if (m_panelHeight < 0) {
+    m_panelHeight = panel->Size().y;
+    const Node* lowest = m_videoButton.Get();
+    m_panelMargin = lowest ? m_panelHeight - (lowest->Position().y + lowest->Size().y) : 0;
+  }
+  const float height = last ? last->Position().y + last->Size().y + m_panelMargin : m_panelHeight;
+  const Vec2 topLeft = panel->TopLeft();
+  panel->SetRect(topLeft.x, topLeft.y, panel->Size().x, std::min(height, m_panelHeight));
+}
+
+void GameFinishedPop::ShowPickLine(int multiplier) {
+  using Utility::Text::Format;
+  if (m_stage == Stage::Picking || multiplier <= 0) {
+    SetText(m_pickText.Get(), GetLocaleTextForKey("PickCard"));
+  } else if (m_stage == Stage::Turned) {
+    SetText(m_pickText.Get(), Format(GetLocaleTextForKey("CardResult", "Your card: x{0}"), multiplier));
+  } else {
+    SetText(m_pickText.Get(), Format(GetLocaleTextForKey("RewardCollected", "Reward x{0} collected!"), multiplier));
+  }
+}
+
+void GameFinishedPop::FlyRewardToHeader(long long before) {
+  SceneController* scene = SceneController::GameScene();
+  Node* counter = scene ? scene->GetNode().Find("Header/CoinNode/CoinCountText") : nullptr;
+  SettlementHost* host = Host();
+  Node* layer = m_flyCoins.Get();
+  Node* amount = m_rewardAmount.Get();
+  if (!counter || !counter->Get<Text>() || !host || !layer || !amount) return;
+  counter->Get<Text>()->text = FormatNumber(before);
+  const Vec2 from = amount->ToWorld({amount->Size().x / 2, amount->Size().y / 2});
+  Node* existing = layer->FindChild("RewardFly");
+  CurrencyFly* fly = existing ? existing->GetBehaviour<CurrencyFly>() : &CurrencyFly::Create(*layer, "RewardFly");
+  if (!fly) return;
+  Observer<Node> label(counter);
+  Observer<GameFinishedPop> self(this);
+  fly->InitFlyGoldShow(from, host->HeaderCoinPosition(), false, [label, before, self] {
+    AssetController* a = AssetController::Instance();
+    if (!label || !self || !a) return;
+    self->m_counterCount = Utils::Main::IncreaseAnim(label->Get<Text>(), before, a->MoneyCoin(), 0);
+  });
 }
 
 void GameFinishedPop::FlyCoinsThenClose() {

@@ -81,6 +81,13 @@ class GameFinishedPop : public BasePopup, public SingleInstance<GameFinishedPop>
  private:
   void ShowStage(Stage stage);
   void RestoreCards();
+  // The paid reward flies from its amount into the header's coin counter, which counts up from
+  // `before` when the coins land.
+  void FlyRewardToHeader(long long before);
+  // The line above the cards: what to do, then what the card gave.
+  void ShowPickLine(int multiplier);
+  // The card ends a margin below `last` (null: its full laid-out height).
+  void FitPanel(Node* last);
   void ShowNotEnoughCoins();
   bool TenthLevelGiftDue();
   void GiveTenthLevelGift();
@@ -91,6 +98,8 @@ class GameFinishedPop : public BasePopup, public SingleInstance<GameFinishedPop>
   bool VideoWatched() const;
   static SettlementHost* Host();
 
+  TweenPtr m_counterCount;  // the header counter rising after the reward flight
+  float m_panelHeight = -1, m_panelMargin = 0;  // the card as laid out
   Stage m_stage = Stage::Picking;
   int m_points = 0;
   int m_baseReward = 0;

@@ -7,6 +7,7 @@
 #include "session/HitModule.h"
 #include "session/RoundPanel.h"
 #include "ui/GameFinishedPop.h"
+#include "ui/HomeScene.h"
 
 #include <algorithm>
 
@@ -58,11 +59,13 @@ TEST_F(GameFlowTest, ScreenStartBuildsRoundZeroAndReportsTheLevelOnce) {
     const std::string base = "Board/Row" + std::to_string(row);
     EXPECT_EQ(TextAt(base + "/Index"), std::to_string(row));
     EXPECT_EQ(Shown(base + "/Mask"), row <= 4) << "the first n slots are covered";
-    EXPECT_EQ(Shown(base + "/AnswerNode"), row > 4);
+    EXPECT_FALSE(Shown(base + "/AnswerNode"));
+    EXPECT_EQ(Shown(base), row <= 4) << "slots without an answer are hidden, not shown as locked answers";
   }
   EXPECT_EQ(TextAt("Board/Row1/AnswerNode/Grade"), "40");
   EXPECT_EQ(TextAt("NextRoundPanel/SkipButton/NextRound"), "Skip");
-  EXPECT_EQ(TextAt("NextRoundPanel/HintButton/HintNode/TipDiaMondText"), "0") << "free hints up to level 4";
+  EXPECT_EQ(TextAt("NextRoundPanel/HintButton/HintNode/TipDiaMondText"), "Free") << "free hints up to level 4";
+  EXPECT_FALSE(Shown("NextRoundPanel/HintButton/HintNode/Gem"));
   EXPECT_FALSE(Shown("WordBar"));
   EXPECT_FALSE(Shown("RoundPanel"));
   EXPECT_EQ(Events("level_start"), (std::vector<nlohmann::json>{{{"level", 1}}}));
@@ -430,11 +433,18 @@ TEST_F(GameFlowTest, AfterTheLastLevelTheScreenShowsTheAllLevelsCard) {
   EXPECT_TRUE(game.AllLevelsCardShown());
   EXPECT_EQ(TextAt("AllLevelsCard/Title"), "All levels played!");
   EXPECT_EQ(TextAt("AllLevelsCard/Text"), "You have played every level in this language. New levels are on their way!");
-  EXPECT_EQ(TextAt("AllLevelsCard/StarBox/Stars"), "1234");
+  EXPECT_EQ(TextAt("AllLevelsCard/StarBox/Stars"), "1,234");
   EXPECT_FALSE(Shown("Board"));
   EXPECT_FALSE(Shown("InputModule"));
   EXPECT_FALSE(Shown("RoundPanel"));
   EXPECT_TRUE(Events("level_start").empty());
+
+  // The card's button leads home, the same way out as the header's back button.
+  RegisterHomeScene(m_scenes);
+  EXPECT_EQ(TextAt("AllLevelsCard/HomeButton/Text"), "Home");
+  Tap("AllLevelsCard/HomeButton");
+  Advance(3.0);  // the leaving interstitial closes itself
+  EXPECT_EQ(m_scenes.CurrentScene(), "HomeScene");
 }
 
 TEST_F(GameFlowTest, SettlingTheLastLevelLeadsToTheCard) {

@@ -30,7 +30,7 @@ TEST_F(HintTest, HintCostsByLevelAndGemBalance) {
     bool video;
     const char* price;
   } cases[] = {
-      {"level 4 is free", 4, 500, 500, false, "0"},
+      {"level 4 is free", 4, 500, 500, false, "Free"},
       {"level 5 with gems pays 40", 5, 500, 460, false, "40"},
       {"level 5 with 40 pays them all", 5, 40, 0, false, "40"},
       {"level 5 short of gems asks for a video", 5, 39, 39, true, "40"},

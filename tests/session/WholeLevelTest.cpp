@@ -78,7 +78,14 @@ TEST_F(WholeLevelTest, LevelTypedOnTheKeysToTheNextLevel) {
   EXPECT_EQ(m_assets->MoneyCoin(), coins + reward);
 
   TapPopup("BackImage/NextButton");
-  Advance(3);
+  Advance(1.6);
+  // Under the new level's banner nothing of the settled level shows.
+  ASSERT_TRUE(Shown("RoundPanel"));
+  EXPECT_EQ(TextAt("QuestionCard/Question"), "");
+  EXPECT_FALSE(Shown("Board/Row1"));
+  EXPECT_EQ(TextAt("ScorePanel/ScoreBox/Grade"), "0");
+  EXPECT_FALSE(Shown("ScorePanel/Rate")) << "no 2x of the last round";
+  Advance(1.4);
   EXPECT_EQ(m_assets->MoneyCoin(), coins + reward - 200) << "level 2 costs its coins";
   EXPECT_FALSE(pop.IsShowing());
   WaitRound();

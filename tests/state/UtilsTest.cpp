@@ -80,10 +80,10 @@ TEST_F(UtilsTest, IncreaseAnimCountsToExactlyTheTarget) {
     const char* first;
     const char* last;
   } cases[] = {
-      {1500, 1530, 0, "1500", "1530"},
+      {1500, 1530, 0, "1,500", "1,530"},  // grouped as the language writes numbers
       {0, 50, 1, "+0", "+50"},
       {200, 0, 0, "200", "0"},
-      {0, 2147483647, 0, "0", "2147483647"},
+      {0, 2147483647, 0, "0", "2,147,483,647"},
       {7, 7, 1, "+7", "+7"},
   };
   for (const auto& c : cases) {
@@ -94,7 +94,11 @@ TEST_F(UtilsTest, IncreaseAnimCountsToExactlyTheTarget) {
     ASSERT_NE(tween, nullptr);
     EXPECT_EQ(text.text, c.first);
     loop.Advance(0.25);
-    const long long middle = std::stoll(text.text.substr(c.type == 1 ? 1 : 0));
+    std::string digits;
+    for (char ch : text.text) {
+      if (ch >= '0' && ch <= '9') digits += ch;
+    }
+    const long long middle = std::stoll(digits);
     EXPECT_GE(middle, std::min(c.from, c.to));
     EXPECT_LE(middle, std::max(c.from, c.to));
     loop.Advance(0.26);
