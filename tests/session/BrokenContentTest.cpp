@@ -38,8 +38,7 @@ TEST_F(BrokenContentTest, MissingLevelContentShowsTheContentCardSayingWhatIsWron
   };
   const Case cases[] = {
       {"no content", 0, 1,
-       "No levels could be read: the game's level files are missing or damaged. Reinstalling the game brings them "
-       "back."},
+       "No levels could be read: the level files are missing or damaged. Reinstalling the game restores them."},
       {"a level missing", 4, 3,
        "Level 3 is missing from the game's level files. Updating or reinstalling the game brings it back."},
   };
