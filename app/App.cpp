@@ -15,7 +15,7 @@
 #include "engine/Random.h"
 #include "engine/Resources.h"
 #include "engine/SceneManager.h"
-#include "services/AdsTestScene.h"
+#include "ui/AdsTestScene.h"
 
 #include <SDL.h>
 

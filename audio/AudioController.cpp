@@ -7,7 +7,7 @@
 #include "engine/Prefs.h"
 #include "engine/Random.h"
 #include "state/AssetController.h"
-#include "state/StoreKeys.h"
+#include "frame/StoreKeys.h"
 
 #include <algorithm>
 

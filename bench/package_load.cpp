@@ -2,7 +2,7 @@
 // container, open the package and parse the levels, against only reading the same bytes.
 // The levels are the built English package (<build>/data) repeated up to 1,000 grades.
 #include "content/AssetBundle.h"
-#include "content/AssetLoading.h"
+#include "state/AssetLoading.h"
 #include "engine/Log.h"
 #include "frame/UtilityEncryption.h"
 #include "quiz/LevelAssetJson.h"

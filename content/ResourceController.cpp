@@ -7,7 +7,7 @@
 #include "engine/Platform.h"
 #include "engine/Prefs.h"
 #include "engine/Resources.h"
-#include "state/StoreKeys.h"
+#include "frame/StoreKeys.h"
 
 #include <sys/stat.h>
 

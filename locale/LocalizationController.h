@@ -3,7 +3,7 @@
 // text table from the "LocalizationConfig" asset and its localized pictures (sprite names that
 // the front end draws).
 #include "locale/LanguageImageType.h"
-#include "locale/LanguageType.h"
+#include "frame/LanguageType.h"
 
 #include <optional>
 #include <string>

@@ -2,15 +2,15 @@
 
 #include "engine/Log.h"
 #include "locale/LocalizationController.h"
+#include "quiz/QuizProgress.h"
 #include "quiz/TextCase.h"
-#include "state/AssetController.h"
 
 namespace wp {
 namespace {
 
 constexpr std::string_view kTag = "QuestionItem";
 
-LanguageType CurrentLanguage(const AssetController* assets) {
+LanguageType CurrentLanguage(const QuizProgress* assets) {
   return assets ? assets->CurrentLanguageType() : LocalizationController::Instance()->GetLanguageType();
 }
 
@@ -33,7 +33,7 @@ int LastMatch(const std::vector<AnswerItem>& answers, const std::string& upper, 
 int32_t QuestionItem::CheckScore(const std::string& word, int32_t& answerIdx, bool& isRepeat) const {
   answerIdx = 0;
   isRepeat = false;
-  AssetController* assets = AssetController::Instance();
+  QuizProgress* assets = QuizProgress::Current();
   const LanguageType language = CurrentLanguage(assets);
   const int position = LastMatch(AnswerItems, ToUpper(word, language), language);
   if (position < 0) return 0;
@@ -57,7 +57,7 @@ int32_t QuestionItem::CheckScore(const std::string& word, int32_t& answerIdx, bo
 }
 
 std::vector<std::string> QuestionItem::AllAppend(const std::string& word) const {
-  const LanguageType language = CurrentLanguage(AssetController::Instance());
+  const LanguageType language = CurrentLanguage(QuizProgress::Current());
   const int position = LastMatch(AnswerItems, ToUpper(word, language), language);
   if (position < 0) return {};
   return AnswerItems[static_cast<std::size_t>(position)].Words;

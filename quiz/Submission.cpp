@@ -3,7 +3,7 @@
 #include "engine/Log.h"
 #include "frame/EventArgs.h"
 #include "frame/EventListener.h"
-#include "state/AssetController.h"
+#include "quiz/QuizProgress.h"
 
 namespace wp {
 
@@ -21,7 +21,7 @@ ButtonInfo ScoreAgainst(const QuestionItem& question, const std::string& word) {
 
 std::optional<ButtonInfo> JudgeWord(const std::string& word) {
   if (word.empty()) return std::nullopt;
-  AssetController* assets = AssetController::Instance();
+  QuizProgress* assets = QuizProgress::Current();
   if (!assets) {
     log::Error("Submission", "A word was submitted before the AssetController exists; ignored.");
     return std::nullopt;

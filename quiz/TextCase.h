@@ -4,7 +4,7 @@
 // Upper-casing always uses the case rules of the content language, never the device's locale:
 // a typed word and the stored answer are upper-cased the same way on every device, so an English
 // answer still matches on a Turkish-language device ("i" stays "I", not "İ").
-#include "locale/LanguageType.h"
+#include "frame/LanguageType.h"
 
 #include <cstddef>
 #include <string>

@@ -6,7 +6,7 @@
 // A keystroke never scans a whole list: when lists load, every word's accent-folded form is
 // computed once and sorted, with a segment tree over the original positions, so "the first word
 // in list order whose folded form starts with P" is a binary search plus a range-minimum query.
-#include "locale/LanguageType.h"
+#include "frame/LanguageType.h"
 #include "quiz/LevelAsset.h"
 
 #include <cstdint>

@@ -4,7 +4,7 @@
 #include "engine/Log.h"
 #include "engine/Prefs.h"
 #include "services/JsonLines.h"
-#include "state/Clock.h"
+#include "frame/Clock.h"
 
 namespace wp {
 

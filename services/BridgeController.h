@@ -4,7 +4,7 @@
 #include "engine/Owner.h"
 #include "frame/GlobalConfig.h"
 #include "frame/Singleton.h"
-#include "locale/LanguageType.h"
+#include "frame/LanguageType.h"
 #include "services/AnalyticsService.h"
 #include "services/LocalAdNetwork.h"
 #include "services/SocialService.h"

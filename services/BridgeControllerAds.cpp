@@ -9,8 +9,8 @@
 #include "engine/Prefs.h"
 #include "engine/SceneManager.h"
 #include "frame/EventListener.h"
-#include "state/Clock.h"
-#include "state/StoreKeys.h"
+#include "frame/Clock.h"
+#include "frame/StoreKeys.h"
 
 #include <algorithm>
 #include <chrono>

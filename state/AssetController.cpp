@@ -64,6 +64,7 @@ int ClampToInt(long long value) {
 
 AssetController::AssetController() {
   if (!ClaimInstance(this, kTag)) return;
+  RegisterQuizProgress();
   GameIsShowLoading = true;
 }
 

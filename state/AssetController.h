@@ -9,13 +9,14 @@
 #include "engine/Owner.h"
 #include "frame/EventArgs.h"
 #include "frame/SingleInstance.h"
-#include "locale/LanguageType.h"
+#include "frame/LanguageType.h"
 #include "quiz/LevelAsset.h"
+#include "quiz/QuizProgress.h"
 #include "services/RewardVideoType.h"
 #include "state/AssetType.h"
-#include "state/Clock.h"
+#include "frame/Clock.h"
 #include "state/GameDefaultAsset.h"
-#include "state/StoreKeys.h"
+#include "frame/StoreKeys.h"
 
 #include <nlohmann/json.hpp>
 
@@ -31,7 +32,7 @@ namespace wp {
 class SessionTally;
 class WordSuggester;
 
-class AssetController : public Owned, public SingleInstance<AssetController> {
+class AssetController : public Owned, public SingleInstance<AssetController>, public QuizProgress {
  public:
   AssetController();
   ~AssetController() override;
@@ -60,7 +61,7 @@ class AssetController : public Owned, public SingleInstance<AssetController> {
 
   // --- language and keys
   // The current content language (English while no localization is running).
-  LanguageType CurrentLanguageType() const;
+  LanguageType CurrentLanguageType() const override;
   // The Language-form key prefix: "" for English, else the LanguageType name.
   std::string LanguageTypeKeyLogo() const;
   // The Language-form key for `key` under the current language.
@@ -83,7 +84,7 @@ class AssetController : public Owned, public SingleInstance<AssetController> {
   int GameMaxGradeNumber() const;
   // The level to play now: the first with GradeNumber == GameGradeNumber, or null when the grade
   // is beyond the package or absent from it. Shares ownership of the package it comes from.
-  std::shared_ptr<const CommonLevelInfo> GetCurrentLevelInfo() const;
+  std::shared_ptr<const CommonLevelInfo> GetCurrentLevelInfo() const override;
   int TotalPassNum() const;
   bool SetTotalPassNum(int value);
   int TotalStar() const;
@@ -96,7 +97,7 @@ class AssetController : public Owned, public SingleInstance<AssetController> {
   bool SetGemCoin(int value);
 
   // --- round state (per language)
-  int Round() const;
+  int Round() const override;
   bool SetRound(int value);
   int ErrorNum() const;
   bool SetErrorNum(int value);
@@ -112,15 +113,15 @@ class AssetController : public Owned, public SingleInstance<AssetController> {
   // --- remembered lists of the round and the level
   // "cl_cur_score": positions of the answers that scored, "3,0".
   std::string GetCurrentScores() const;
-  bool SetCurrentScores(int position);
+  bool SetCurrentScores(int position) override;
   bool ResetCurrentScores();
   // True if the position is in the list; a stored part that is not a number is skipped.
-  bool CheckCurrentScore(int position) const;
+  bool CheckCurrentScore(int position) const override;
   // "cl_cur_answer": spellings found in the round.
   std::string GetCurrentAnswer() const;
   bool SetCurrentAnswer(const std::string& spelling);
   // SetCurrentAnswer for each spelling in order, as one store write.
-  bool SetCurrentAnswers(const std::vector<std::string>& spellings);
+  bool SetCurrentAnswers(const std::vector<std::string>& spellings) override;
   bool ResetCurrentAnswer();
   // True if `word` (already upper-cased) equals the upper-cased form of a found spelling.
   bool CheckIsAnswer(const std::string& word) const;
@@ -130,7 +131,7 @@ class AssetController : public Owned, public SingleInstance<AssetController> {
   // Appends ",spelling" unless an upper-cased part already equals it.
   bool SetRecordAnswer(const std::string& spelling);
   // SetRecordAnswer for each spelling in order, as one store write (none when nothing is new).
-  bool SetRecordAnswers(const std::vector<std::string>& spellings);
+  bool SetRecordAnswers(const std::vector<std::string>& spellings) override;
   // The record split at ","; the first part of a non-empty record is "".
   std::vector<std::string> GetRecordAnswer() const;
 

@@ -15,12 +15,12 @@
 #include "engine/Resources.h"
 #include "engine/SceneManager.h"
 #include "frame/EventListener.h"
-#include "frame/GlobalController.h"
+#include "ui/GlobalController.h"
 #include "services/BridgeController.h"
 #include "services/JsonLines.h"
 #include "state/AssetController.h"
-#include "state/Clock.h"
-#include "state/StoreKeys.h"
+#include "frame/Clock.h"
+#include "frame/StoreKeys.h"
 #include "ui/UiLayouts.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 // whose frames poll the real HTTP client, and the log lines written.
 #include "tools/PackTool.h"
 
-#include "content/AssetLoading.h"
+#include "state/AssetLoading.h"
 #include "content/ResourceController.h"
 #include "engine/Engine.h"
 #include "engine/Http.h"

@@ -2,7 +2,7 @@
 // and parsed by the game's own reader.
 #include "content/LevelPackageJson.h"
 #include "frame/UtilityEncryption.h"
-#include "locale/LanguageType.h"
+#include "frame/LanguageType.h"
 #include "quiz/TextCase.h"
 
 #include <gtest/gtest.h>

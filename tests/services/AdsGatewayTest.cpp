@@ -6,13 +6,13 @@
 #include "engine/Node.h"
 #include "engine/SceneManager.h"
 #include "frame/EventListener.h"
-#include "services/AdsTestScene.h"
+#include "ui/AdsTestScene.h"
 #include "services/BridgeController.h"
-#include "services/ClickController.h"
+#include "ui/ClickController.h"
 #include "state/AssetController.h"
-#include "state/Clock.h"
+#include "frame/Clock.h"
 #include "state/SessionTally.h"
-#include "state/StoreKeys.h"
+#include "frame/StoreKeys.h"
 
 #include <algorithm>
 #include <chrono>

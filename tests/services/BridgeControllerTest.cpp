@@ -2,8 +2,8 @@
 #include "services/BridgeController.h"
 
 #include "ServicesTestSupport.h"
-#include "locale/LanguageType.h"
-#include "state/Clock.h"
+#include "frame/LanguageType.h"
+#include "frame/Clock.h"
 
 namespace wp {
 namespace {

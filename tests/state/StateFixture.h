@@ -11,7 +11,7 @@
 #include "frame/EventListener.h"
 #include "locale/LocalizationController.h"
 #include "state/AssetController.h"
-#include "state/Clock.h"
+#include "frame/Clock.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 //   SRC/config/{GlobalConfig,GameDefaultAsset,ResourceConfig}.json
 #include "content/ResourceConfig.h"
 #include "frame/GlobalConfig.h"
-#include "locale/LanguageType.h"
+#include "frame/LanguageType.h"
 #include "quiz/LevelAsset.h"
 #include "state/GameDefaultAsset.h"
 

@@ -7,7 +7,7 @@
 //   Named     the language name + the literal, English included ("EnglishCrt_GroundNum")
 // The prefix is taken from the language current at each access, so switching language switches
 // every Language and Named value to that language's own set.
-#include "locale/LanguageType.h"
+#include "frame/LanguageType.h"
 
 #include <string>
 #include <string_view>

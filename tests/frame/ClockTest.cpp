@@ -1,5 +1,5 @@
 // The stored date form: exact round trips and refusal of every other text.
-#include "state/Clock.h"
+#include "frame/Clock.h"
 
 #include <gtest/gtest.h>
 

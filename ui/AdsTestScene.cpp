@@ -1,4 +1,4 @@
-#include "services/AdsTestScene.h"
+#include "ui/AdsTestScene.h"
 
 #include "engine/Log.h"
 #include "engine/Loop.h"

@@ -10,13 +10,13 @@
 #include "engine/Prefs.h"
 #include "engine/Resources.h"
 #include "frame/EventListener.h"
-#include "frame/GlobalController.h"
+#include "ui/GlobalController.h"
 #include "locale/LocalizationController.h"
 #include "services/BridgeController.h"
 #include "services/JsonLines.h"
 #include "state/AssetController.h"
-#include "state/Clock.h"
-#include "state/StoreKeys.h"
+#include "frame/Clock.h"
+#include "frame/StoreKeys.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

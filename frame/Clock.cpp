@@ -1,4 +1,4 @@
-#include "state/Clock.h"
+#include "frame/Clock.h"
 
 #include <fmt/format.h>
 

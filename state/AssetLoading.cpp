@@ -1,6 +1,6 @@
 // AssetController's content loading: the choice of source, loading steps A to E, the manifest
 // load, the version check and the downloads into the cache.
-#include "content/AssetLoading.h"
+#include "state/AssetLoading.h"
 
 #include "content/AssetBundle.h"
 #include "content/LevelPackageJson.h"

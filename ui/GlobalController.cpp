@@ -1,4 +1,4 @@
-#include "frame/GlobalController.h"
+#include "ui/GlobalController.h"
 
 #include "content/ResourceController.h"
 #include "engine/Engine.h"
@@ -10,8 +10,8 @@
 #include "frame/EventListener.h"
 #include "locale/LocalizationController.h"
 #include "services/BridgeController.h"
-#include "state/Clock.h"
-#include "state/StoreKeys.h"
+#include "frame/Clock.h"
+#include "frame/StoreKeys.h"
 
 #include <nlohmann/json.hpp>
 

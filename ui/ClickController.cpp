@@ -1,4 +1,4 @@
-#include "services/ClickController.h"
+#include "ui/ClickController.h"
 
 #include "engine/Input.h"
 #include "engine/Log.h"
