@@ -4,7 +4,7 @@
 #include "engine/Log.h"
 #include "engine/Tween.h"
 #include "frame/EventListener.h"
-#include "frame/GlobalController.h"
+#include "ui/GlobalController.h"
 #include "frame/UtilityText.h"
 #include "services/BridgeController.h"
 #include "session/GameController.h"

@@ -2,7 +2,7 @@
 // doubling, strikes and the round completion, settlement with stars, leaving mid-level, and the
 // level analytics with their resource tallies.
 #include "SessionFixture.h"
-#include "frame/GlobalController.h"
+#include "ui/GlobalController.h"
 #include "session/ButtosModule.h"
 #include "session/HitModule.h"
 #include "session/RoundPanel.h"
