@@ -91,7 +91,7 @@ std::string Usage() {
          "  --version           show the version\n"
          "\n"
          "Script commands, one a line: tap PATH, down PATH, up PATH, drag PATH DX DY, key NAME,\n"
-         "type WORD, wait SECONDS, shot FILE.png, dump [FILE], prefs [FILE],\n"
+         "type WORD, wait SECONDS, idle SECONDS, mark TEXT, shot FILE.png, dump [FILE], prefs [FILE],\n"
          "expect PATH text [VALUE] | active | inactive.\n";
 }
 
@@ -222,7 +222,7 @@ int Main(int argc, char** argv) {
   Fonts fonts;
   if (!fonts.Load(Fonts::DefaultFolders(shipped))) return Fail(1, fonts.Error());
   TtfTextMeasurer measurer(fonts);
-  std::unique_ptr<AudioSink> audio = MakeAudioSink(!headless && !o.mute);
+  std::unique_ptr<AudioSink> audio = MakeAudioSink(!headless && !o.mute, (fs::path(shipped) / "sounds").string());
 
   EngineServices& services = Engine();
   services = EngineServices{&prefs, &loop, &resources, &platform, &random, &http, &measurer, nullptr, audio.get()};
@@ -261,6 +261,10 @@ int Main(int argc, char** argv) {
     scenes.LoadScene(first);
     frontend->SetRoot(&scenes.Stage());
 
+    RunHooks hooks;
+    hooks.afterFrame = [&] { http.Poll(0); };
+    hooks.busy = [&] { return http.PendingCount() > 0 || !scenes.PendingScene().empty(); };
+    hooks.stop = [&] { return g_stop || platform.QuitRequested(); };
     auto frame = [&] {
       if (!frontend->Headless()) frontend->PumpEvents(0);
       loop.RunFrame();
@@ -298,6 +302,7 @@ int Main(int argc, char** argv) {
       host.stage = &scenes.Stage();
       host.prefs = &prefs;
       host.frame = frame;
+      if (!loop.IsVirtual()) host.idle = [&](double seconds) { frontend->Run(loop, hooks, seconds); };
       host.run = [&](double seconds) {
         if (loop.IsVirtual()) {
           Ticks left = Loop::ToTicks(seconds);
@@ -321,23 +326,7 @@ int Main(int argc, char** argv) {
     } else {
       std::signal(SIGTERM, OnSignal);
       if (headless) std::signal(SIGINT, OnSignal);
-      // Frames that showed nothing new in a row; after half a second of them the loop goes idle.
-      constexpr int kQuietFrames = 30;
-      int quiet = 0;
-      while (!g_stop && !frontend->Closed() && !platform.QuitRequested()) {
-        const bool idle = (loop.PendingCount() == 0 || quiet >= kQuietFrames) && http.PendingCount() == 0 &&
-                          !frontend->Busy() && scenes.PendingScene().empty();
-        if (frontend->Headless()) {
-          SDL_Delay(idle ? 100 : 16);
-        } else {
-          // Nothing moving: sleep until the player does something (or a tenth of a second).
-          frontend->PumpEvents(idle ? 100 : 0);
-        }
-        loop.RunFrame();
-        http.Poll(0);
-        quiet = frontend->DrawIfChanged(loop.Now()) ? 0 : quiet + 1;
-        if (!idle) frontend->Pace();
-      }
+      frontend->Run(loop, hooks);
     }
     startup.Shutdown();
     frontend->onFocusChanged = nullptr;

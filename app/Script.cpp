@@ -23,7 +23,7 @@ struct Verb {
 const std::map<std::string, Verb, std::less<>>& Verbs() {
   static const std::map<std::string, Verb, std::less<>> verbs = {
       {"tap", {1, 1}},  {"down", {1, 1}},  {"up", {1, 1}},    {"drag", {3, 3}},   {"key", {1, 1}},    {"type", {1, 99}},
-      {"wait", {1, 1}}, {"shot", {1, 1}},  {"dump", {0, 1}},  {"prefs", {0, 1}},  {"expect", {2, 99}}};
+      {"wait", {1, 1}}, {"idle", {1, 1}}, {"mark", {1, 99}}, {"shot", {1, 1}},  {"dump", {0, 1}},  {"prefs", {0, 1}},  {"expect", {2, 99}}};
   return verbs;
 }
 
@@ -139,6 +139,7 @@ bool Script::Parse(std::string_view text, std::string name, std::string* error) 
     if (n > it->second.maxArgs) return fail(c.verb + " takes at most " + std::to_string(it->second.maxArgs) + " argument(s)");
     double v = 0;
     if (c.verb == "wait" && (!Number(c.args[0], v) || v < 0 || v > 3600)) return fail("wait needs seconds from 0 to 3600");
+    if (c.verb == "idle" && (!Number(c.args[0], v) || v < 0 || v > 3600)) return fail("idle needs seconds from 0 to 3600");
     if (c.verb == "drag" && (!Number(c.args[1], v) || !Number(c.args[2], v))) return fail("drag needs a path and two numbers");
     if (c.verb == "key") {
       const std::string& k = c.args[0];
@@ -247,6 +248,25 @@ bool Script::RunOne(ScriptHost& host, const Command& c, std::string* why) const 
     double s = 0;
     Number(c.args[0], s);
     host.run(s);
+    return true;
+  }
+  if (c.verb == "idle") {
+    if (!host.idle) {
+      *why = "idle needs the real clock (a window)";
+      return false;
+    }
+    double s = 0;
+    Number(c.args[0], s);
+    const std::uint64_t frames = f.FramesDrawn(), partial = f.PartialFrames();
+    const std::uint64_t commits = host.prefs ? host.prefs->Commits() : 0;
+    host.idle(s);
+    std::cout << "idle " << s << " s: " << f.FramesDrawn() - frames << " frames presented ("
+              << f.PartialFrames() - partial << " partly redrawn), "
+              << (host.prefs ? host.prefs->Commits() : 0) - commits << " store writes" << std::endl;
+    return true;
+  }
+  if (c.verb == "mark") {
+    std::cout << RestAfter(c, 0) << std::endl;
     return true;
   }
   if (c.verb == "shot") {

@@ -5,7 +5,8 @@
 // singleton, cache or sprite from an earlier sample) and its peak memory is its own. A child
 // sets the services up as the program does (store on a fresh data folder, fonts, headless front
 // end, silent sound, scenes, start-up flow), then runs frames until the game screen is built and
-// drawn, and once more until the round banner has handed input to the keyboard.
+// drawn, and on until a typed key is accepted (the round banner has handed input to the
+// keyboard): each frame a letter is typed as the player would, and the first one taken ends it.
 //
 //   BM_ColdStart/virtual  frames back to back on the virtual clock (the automation mode): the
 //                         pipeline's timed steps cost only the frames they span
@@ -54,7 +55,7 @@ std::string ShippedFolder() { return std::string(WP_BINARY_DIR) + "/data"; }
 
 struct Sample {
   double firstFrameMs = -1;        // the game screen built and drawn
-  double interactiveMs = -1;       // its keyboard takes input (the banner is over)
+  double interactiveMs = -1;       // a typed key is accepted
   long peakKb = 0;                 // the child's peak resident set
 };
 
@@ -131,7 +132,7 @@ Sample ColdStart(bool virtualTime) {
         frontend->Draw(loop.Now());
         wp::GameController* game = wp::GameController::Instance.Get();
         if (game && s.firstFrameMs < 0) s.firstFrameMs = MsSince(t0);
-        if (game && !game->MaskVisible()) {
+        if (game && frontend->Key("e")) {
           s.interactiveMs = MsSince(t0);
           break;
         }
