@@ -29,6 +29,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 
 namespace wp::app {
 namespace fs = std::filesystem;
@@ -72,7 +73,7 @@ double Percentile(std::vector<double> v, double p) {
 
 }  // namespace
 
-// --- command line --------------------------------------------------------------------------------
+// --- command line
 
 std::string Usage() {
   return "Usage: wordpoll [options]\n"
@@ -172,7 +173,138 @@ std::string FindShippedFolder() {
   return {};
 }
 
-// --- running ---------------------------------------------------------------------------------
+// --- running
+
+namespace {
+
+// Runs `fn` when the scope ends, however it ends.
+template <class F>
+class ScopeExit {
+ public:
+  explicit ScopeExit(F fn) : fn_(std::move(fn)) {}
+  ~ScopeExit() { fn_(); }
+  ScopeExit(const ScopeExit&) = delete;
+  ScopeExit& operator=(const ScopeExit&) = delete;
+
+ private:
+  F fn_;
+};
+
+// The running program's frame step and its ways to run, once everything is set up.
+class Runner {
+ public:
+  Runner(Loop& loop, Http& http, Frontend& frontend) : loop_(loop), http_(http), frontend_(frontend) {}
+
+  // One frame: the loop (a measured frame, or `dt` of virtual time), the HTTP completions and
+  // the drawing. With onlyIfChanged a frame that looks like the one on screen is not drawn;
+  // returns whether it was.
+  bool Step(Ticks dt = 0, bool onlyIfChanged = false) {
+    if (dt > 0) {
+      loop_.Step(dt);
+    } else {
+      loop_.RunFrame();
+    }
+    http_.Poll(0);
+    if (onlyIfChanged) return frontend_.DrawIfChanged(loop_.Now());
+    frontend_.Draw(loop_.Now());
+    return true;
+  }
+
+  // A frame as the player sees it: window events, Step, then pacing.
+  void Frame() {
+    if (!frontend_.Headless()) frontend_.PumpEvents(0);
+    Step();
+    frontend_.Pace();
+  }
+
+  // Frames for `seconds` of game time: of 1/60 s on the virtual clock, else real frames.
+  void RunFor(double seconds) {
+    if (loop_.IsVirtual()) {
+      const Ticks step = Loop::ToTicks(loop_.FrameLength());
+      for (Ticks left = Loop::ToTicks(seconds); left > 0;) {
+        const Ticks dt = std::min(left, step);
+        Step(dt);
+        left -= dt;
+      }
+    } else {
+      const double end = loop_.Now() + seconds;
+      while (loop_.Now() < end && !frontend_.Closed()) Frame();
+    }
+  }
+
+  // --bench-frames: draws `frames` frames back to back and prints the timings.
+  int Bench(int frames, double firstFrameMs) {
+    std::vector<double> times;
+    times.reserve(static_cast<std::size_t>(frames));
+    const std::uint64_t texturesBefore = frontend_.GetRenderer().TexturesCreated();
+    for (int i = 0; i < frames; ++i) {
+      Step();
+      times.push_back(frontend_.LastDrawSeconds() * 1000);
+    }
+    std::printf("start to first frame: %.1f ms\n", firstFrameMs);
+    std::printf("%d frames at %dx%d: median %.2f ms, p95 %.2f ms, max %.2f ms\n", frames,
+                frontend_.GetView().width, frontend_.GetView().height, Median(times), Percentile(times, 0.95),
+                *std::max_element(times.begin(), times.end()));
+    std::printf("textures made after the first frame: %llu\n",
+                static_cast<unsigned long long>(frontend_.GetRenderer().TexturesCreated() - texturesBefore));
+    return 0;
+  }
+
+  // What the interactive loop needs of the rest of the program.
+  RunHooks Hooks(const Platform& platform, const SceneManager& scenes) {
+    RunHooks hooks;
+    hooks.afterFrame = [this] { http_.Poll(0); };
+    hooks.busy = [this, &scenes] { return http_.PendingCount() > 0 || !scenes.PendingScene().empty(); };
+    hooks.stop = [&platform] { return g_stop || platform.QuitRequested(); };
+    return hooks;
+  }
+
+  // --script: runs the automation; 1 when a line fails.
+  int RunScript(const Script& script, Node& stage, Prefs& prefs, const RunHooks& hooks) {
+    ScriptHost host;
+    host.frontend = &frontend_;
+    host.stage = &stage;
+    host.prefs = &prefs;
+    host.frame = [this] { Frame(); };
+    host.run = [this](double seconds) { RunFor(seconds); };
+    if (!loop_.IsVirtual()) host.idle = [this, &hooks](double seconds) { frontend_.Run(loop_, hooks, seconds); };
+    std::string error;
+    if (script.Run(host, &error)) return 0;
+    std::fprintf(stderr, "wordpoll: %s\n", error.c_str());
+    return 1;
+  }
+
+  // A window or headless run until the window closes, the game quits or a signal stops it.
+  int RunUntilStopped(const Platform& platform, const SceneManager& scenes) {
+    std::signal(SIGTERM, OnSignal);
+    if (frontend_.Headless()) std::signal(SIGINT, OnSignal);
+    frontend_.Run(loop_, Hooks(platform, scenes));
+    return 0;
+  }
+
+ private:
+  Loop& loop_;
+  Http& http_;
+  Frontend& frontend_;
+};
+
+// The checks made before anything starts, so a bad command line is the only line printed.
+// Returns the exit code to stop with, or nullopt to go on.
+std::optional<int> CheckUsage(const Options& o, bool headless, Script& script) {
+  std::error_code ec;
+  std::string error;
+  if (!o.script.empty()) {
+    if (!fs::is_regular_file(o.script, ec)) return Fail(2, "cannot read script '" + o.script + "': no such file");
+    if (!script.Load(o.script, &error)) return Fail(2, error);
+  }
+  if (!o.content.empty() && !fs::is_directory(o.content, ec))
+    return Fail(2, "--content: no such folder '" + o.content + "'");
+  if (!headless && !HasDisplay())
+    return Fail(2, "no display found; run with --headless, or under a virtual display (xvfb-run wordpoll)");
+  return std::nullopt;
+}
+
+}  // namespace
 
 int Main(int argc, char** argv) {
   const auto started = std::chrono::steady_clock::now();
@@ -189,18 +321,11 @@ int Main(int argc, char** argv) {
   }
   const bool bench = o.benchFrames > 0;
   const bool headless = o.headless || bench;
-  std::error_code ec;
   Script script;
-  if (!o.script.empty()) {
-    if (!fs::is_regular_file(o.script, ec)) return Fail(2, "cannot read script '" + o.script + "': no such file");
-    if (!script.Load(o.script, &error)) return Fail(2, error);
-  }
-  if (!o.content.empty() && !fs::is_directory(o.content, ec))
-    return Fail(2, "--content: no such folder '" + o.content + "'");
-  if (!headless && !HasDisplay())
-    return Fail(2, "no display found; run with --headless, or under a virtual display (xvfb-run wordpoll)");
+  if (std::optional<int> stop = CheckUsage(o, headless, script)) return *stop;
 
   // --- services
+  std::error_code ec;
   Platform platform;
   platform.SetVersion(WP_VERSION);
   const std::string shipped = o.content.empty() ? FindShippedFolder() : fs::absolute(o.content, ec).string();
@@ -211,6 +336,7 @@ int Main(int argc, char** argv) {
   fs::create_directories(dataDir, ec);
   if (!fs::is_directory(dataDir, ec)) return Fail(2, "cannot use the data folder '" + dataDir + "'");
   log::SetFile((fs::path(dataDir) / "wordpoll.log").string());
+  ScopeExit closeLog([] { log::SetFile(""); });
   log::SetMinLevel(log::kInfo);  // debug lines only when the configuration asks for debug mode
 
   Prefs prefs((fs::path(dataDir) / "prefs.sqlite").string());
@@ -226,6 +352,7 @@ int Main(int argc, char** argv) {
 
   EngineServices& services = Engine();
   services = EngineServices{&prefs, &loop, &resources, &platform, &random, &http, &measurer, nullptr, audio.get()};
+  ScopeExit clearServices([&services] { services = {}; });
 
   FrontendOptions fo;
   fo.headless = headless;
@@ -233,109 +360,39 @@ int Main(int argc, char** argv) {
   fo.height = o.height;
   std::unique_ptr<Frontend> frontend = Frontend::Open(fo, fonts, measurer, &error);
   if (!frontend) {
-    services = {};
     if (!headless) return Fail(2, error + "; run with --headless, or under a virtual display (xvfb-run wordpoll)");
     return Fail(1, error);
   }
 
-  int code = 0;
-  {
-    SceneManager scenes(loop);
-    services.scenes = &scenes;
-    const std::string layouts = (fs::path(shipped) / "layouts").string();
-    if (!RegisterGallery(scenes, layouts, &error)) {
-      services = {};
-      return Fail(2, error);
-    }
-    RegisterAdsTestScene(scenes);  // every ad path by hand: --scene AdsTestScene
-    // The game's flow: the persistent controllers now, then the boot scene unless another is asked for.
-    Startup startup(scenes, {&scenes.PersistentRoot()});
-    // Checked before anything starts, so a wrong name is the only line printed.
-    const std::string first = o.scene.empty() ? kBootScene : o.scene;
-    if (!scenes.HasScene(first)) {
-      services = {};
-      return Fail(2, "no scene named '" + first + "'");
-    }
-    startup.Launch();
-    frontend->onFocusChanged = [&startup](bool hasFocus) { startup.OnFocusChanged(hasFocus); };
-    scenes.LoadScene(first);
-    frontend->SetRoot(&scenes.Stage());
-
-    RunHooks hooks;
-    hooks.afterFrame = [&] { http.Poll(0); };
-    hooks.busy = [&] { return http.PendingCount() > 0 || !scenes.PendingScene().empty(); };
-    hooks.stop = [&] { return g_stop || platform.QuitRequested(); };
-    auto frame = [&] {
-      if (!frontend->Headless()) frontend->PumpEvents(0);
-      loop.RunFrame();
-      http.Poll(0);
-      frontend->Draw(loop.Now());
-      frontend->Pace();
-    };
-    // The first frame builds the scene.
-    frame();
-    if (scenes.CurrentScene() != first) {
-      services = {};
-      return Fail(1, "the scene '" + first + "' could not be built (see the log)");
-    }
-    const double firstFrameMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
-
-    if (bench) {
-      std::vector<double> times;
-      times.reserve(static_cast<std::size_t>(o.benchFrames));
-      const std::uint64_t texturesBefore = frontend->GetRenderer().TexturesCreated();
-      for (int i = 0; i < o.benchFrames; ++i) {
-        loop.RunFrame();
-        http.Poll(0);
-        frontend->Draw(loop.Now());
-        times.push_back(frontend->LastDrawSeconds() * 1000);
-      }
-      std::printf("start to first frame: %.1f ms\n", firstFrameMs);
-      std::printf("%d frames at %dx%d: median %.2f ms, p95 %.2f ms, max %.2f ms\n", o.benchFrames,
-                  frontend->GetView().width, frontend->GetView().height, Median(times), Percentile(times, 0.95),
-                  *std::max_element(times.begin(), times.end()));
-      std::printf("textures made after the first frame: %llu\n",
-                  static_cast<unsigned long long>(frontend->GetRenderer().TexturesCreated() - texturesBefore));
-    } else if (!o.script.empty()) {
-      ScriptHost host;
-      host.frontend = frontend.get();
-      host.stage = &scenes.Stage();
-      host.prefs = &prefs;
-      host.frame = frame;
-      if (!loop.IsVirtual()) host.idle = [&](double seconds) { frontend->Run(loop, hooks, seconds); };
-      host.run = [&](double seconds) {
-        if (loop.IsVirtual()) {
-          Ticks left = Loop::ToTicks(seconds);
-          const Ticks step = Loop::ToTicks(loop.FrameLength());
-          while (left > 0) {
-            const Ticks dt = std::min(left, step);
-            loop.Step(dt);
-            http.Poll(0);
-            frontend->Draw(loop.Now());
-            left -= dt;
-          }
-        } else {
-          const double end = loop.Now() + seconds;
-          while (loop.Now() < end && !frontend->Closed()) frame();
-        }
-      };
-      if (!script.Run(host, &error)) {
-        std::fprintf(stderr, "wordpoll: %s\n", error.c_str());
-        code = 1;
-      }
-    } else {
-      std::signal(SIGTERM, OnSignal);
-      if (headless) std::signal(SIGINT, OnSignal);
-      frontend->Run(loop, hooks);
-    }
-    startup.Shutdown();
+  SceneManager scenes(loop);
+  services.scenes = &scenes;
+  ScopeExit clearScenes([&services] { services.scenes = nullptr; });
+  if (!RegisterGallery(scenes, (fs::path(shipped) / "layouts").string(), &error)) return Fail(2, error);
+  RegisterAdsTestScene(scenes);  // every ad path by hand: --scene AdsTestScene
+  // The game's flow: the persistent controllers now, then the boot scene unless another is asked for.
+  Startup startup(scenes, {&scenes.PersistentRoot()});
+  // Checked before anything starts, so a wrong name is the only line printed.
+  const std::string first = o.scene.empty() ? kBootScene : o.scene;
+  if (!scenes.HasScene(first)) return Fail(2, "no scene named '" + first + "'");
+  startup.Launch();
+  frontend->onFocusChanged = [&startup](bool hasFocus) { startup.OnFocusChanged(hasFocus); };
+  scenes.LoadScene(first);
+  frontend->SetRoot(&scenes.Stage());
+  ScopeExit detach([&frontend, &services] {  // before the controllers and scenes go
     frontend->onFocusChanged = nullptr;
     frontend->SetRoot(nullptr);
     services.scenes = nullptr;
-  }
-  frontend.reset();
-  services = {};
-  log::SetFile("");
+  });
+
+  Runner runner(loop, http, *frontend);
+  runner.Frame();  // the first frame builds the scene
+  if (scenes.CurrentScene() != first) return Fail(1, "the scene '" + first + "' could not be built (see the log)");
+  const double firstFrameMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+
+  const int code = bench                ? runner.Bench(o.benchFrames, firstFrameMs)
+                   : !o.script.empty() ? runner.RunScript(script, scenes.Stage(), prefs, runner.Hooks(platform, scenes))
+                                        : runner.RunUntilStopped(platform, scenes);
+  startup.Shutdown();
   return code;
 }
 

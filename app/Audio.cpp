@@ -27,7 +27,7 @@ double Now() {
 
 }  // namespace
 
-// --- silent ------------------------------------------------------------------------------------
+// --- silent
 
 void SilentAudioSink::PlayClip(std::string_view name, float) {
   if (!synth::Find(name)) return;
@@ -51,7 +51,7 @@ bool SilentAudioSink::IsMusicPlaying() const { return !music_.empty() && (loop_ 
 
 bool SilentAudioSink::HasClip(std::string_view name) const { return synth::Find(name) != nullptr; }
 
-// --- mixer -------------------------------------------------------------------------------------
+// --- mixer
 
 MixerAudioSink::~MixerAudioSink() { Close(); }
 

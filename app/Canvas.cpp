@@ -107,7 +107,7 @@ void Canvas::Flush() {
   if (renderer_) SDL_RenderFlush(renderer_);
 }
 
-// --- shapes ------------------------------------------------------------------------------
+// --- shapes
 
 void Canvas::Rect(float x, float y, float w, float h, Color c) {
   if (!Ok() || w <= 0 || h <= 0) return;
@@ -319,7 +319,7 @@ void Canvas::KeepInsideCircle(float cx, float cy, float r) {
   }
 }
 
-// --- finishing -----------------------------------------------------------------------------
+// --- finishing
 
 namespace {
 

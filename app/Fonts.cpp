@@ -93,7 +93,7 @@ TTF_Font* Fonts::Get(int px, bool bold, int outline) {
   return raw;
 }
 
-// --- measurer ----------------------------------------------------------------------------
+// --- measurer
 
 int TtfTextMeasurer::Width(TTF_Font* font, std::string_view text) const {
   if (text.empty() || !font) return 0;

@@ -159,7 +159,7 @@ void Frontend::Resize() {
   redraw_ = true;
 }
 
-// --- events ----------------------------------------------------------------------------------
+// --- events
 
 Vec2 Frontend::WindowToLogical(float x, float y) const {
   float kx = 1, ky = 1;
@@ -265,7 +265,7 @@ void Frontend::ToggleFullscreen() {
   Resize();
 }
 
-// --- input -----------------------------------------------------------------------------------
+// --- input
 
 // Each input's store writes go to the file as one transaction.
 void Frontend::PointerDown(Vec2 p) {
@@ -312,7 +312,7 @@ void Frontend::TypeText(std::string_view text) {
   // Spaces arrive as key presses of their own; other marks have no key.
 }
 
-// --- frames ----------------------------------------------------------------------------------
+// --- frames
 
 SDL_Texture* Frontend::Canvas() {
   if (!window_ || noCanvas_) return nullptr;
@@ -468,7 +468,7 @@ void Frontend::Pace() {
   lastPresent_ = SDL_GetPerformanceCounter();
 }
 
-// --- pictures --------------------------------------------------------------------------------
+// --- pictures
 
 SurfacePtr Frontend::ReadStage(SDL_Rect rect) {
   const SDL_Rect stage = StageRect();

@@ -28,7 +28,7 @@ SDL_Rect Intersect(const SDL_Rect& a, const SDL_Rect& b) {
 
 }  // namespace
 
-// --- view --------------------------------------------------------------------------------------
+// --- view
 
 View View::Fit(int width, int height, Vec2 logical) {
   View v;
@@ -47,7 +47,7 @@ SDL_Rect View::StageRect() const {
                   static_cast<int>(std::lround(logical.y * scale))};
 }
 
-// --- renderer ----------------------------------------------------------------------------------
+// --- renderer
 
 Renderer::Renderer(SDL_Renderer* renderer, Fonts& fonts, const TextMeasurer& measurer, const SpriteRegistry& sprites)
     : renderer_(renderer),
@@ -269,7 +269,7 @@ void Renderer::DrawNode(Node& node, const Affine& parentWorld, float parentOpaci
   }
 }
 
-// --- images ------------------------------------------------------------------------------------
+// --- images
 
 void Renderer::DrawSprite(std::string_view name, LocalRect rect, const Affine& screen, Color tint, float opacity) {
   if (rect.w <= 0 || rect.h <= 0) return;
@@ -435,7 +435,7 @@ void Renderer::RadialQuad(SDL_Texture* texture, LocalRect r, float amount, const
   SDL_RenderGeometry(renderer_, texture, verts.data(), static_cast<int>(verts.size()), idx.data(), static_cast<int>(idx.size()));
 }
 
-// --- controls ----------------------------------------------------------------------------------
+// --- controls
 
 void Renderer::DrawSlider(Node& node, const Slider& slider, const Affine& screen, float opacity) {
   const Vec2 size = node.Size();
@@ -463,7 +463,7 @@ void Renderer::DrawScrollBar(Node& node, const ScrollView& view, const Affine& s
   DrawSprite("scroll_thumb", {size.x - kScrollBarWidth - 4, y, kScrollBarWidth, thumb}, screen, {255, 255, 255, 255}, opacity);
 }
 
-// --- text --------------------------------------------------------------------------------------
+// --- text
 
 void Renderer::DrawText(Node& node, const Text& style, const Affine& screen, float opacity, const InputField* field) {
   const Vec2 box = node.Size();

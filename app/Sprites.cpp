@@ -37,7 +37,7 @@ bool Opaque(const SDL_Surface* s) {
 
 }  // namespace
 
-// --- registry ------------------------------------------------------------------------------
+// --- registry
 
 void SpriteRegistry::Add(std::string name, Vec2 size, std::function<void(Canvas&, float, float)> draw, Margin margin,
                          int maxSupersampling) {
@@ -62,7 +62,7 @@ const SpriteRegistry& GameSprites() {
   return registry;
 }
 
-// --- cache ---------------------------------------------------------------------------------
+// --- cache
 
 SpriteCache::SpriteCache(SDL_Renderer* renderer, const SpriteRegistry& registry, Fonts* fonts)
     : renderer_(renderer), registry_(registry), fonts_(fonts) {}

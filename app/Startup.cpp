@@ -38,7 +38,7 @@ std::string LoadingWord() {
 
 }  // namespace
 
-// ============================================================================ Startup
+// --- Startup
 
 Startup::Startup(SceneManager& scenes, Options options) : m_scenes(scenes), m_options(options) {
   if (g_current) log::Error(kTag, "A second start-up flow was made; the first one stays in use.");
@@ -117,7 +117,7 @@ void Startup::Shutdown() {
   }
 }
 
-// ============================================================================ boot scene
+// --- boot scene
 
 bool BuildBootScene(Node& sceneRoot) {
   Node& loading = sceneRoot.AddChild("Loading");

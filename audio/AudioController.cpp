@@ -34,7 +34,7 @@ void WriteFlag(const StoreKey& key, bool on) {
 
 }  // namespace
 
-// ============================================================================ AudioSource
+// --- AudioSource
 
 void AudioSource::Play() {
   AudioSink* sink = Engine().audio;
@@ -60,7 +60,7 @@ void AudioSource::PlayOneShot(std::string_view name, float volume) {
   sink->PlayClip(name, volume);
 }
 
-// ============================================================================ lifetime
+// --- lifetime
 
 AudioController::AudioController() { ClaimInstance(this, kTag); }
 
@@ -80,7 +80,7 @@ bool AudioController::Start() {
   return true;
 }
 
-// ============================================================================ effects
+// --- effects
 
 std::string AudioController::ClipFor(CustomAudioType audioType, int idx) const {
   switch (audioType) {
@@ -137,7 +137,7 @@ void AudioController::PlaySound(CustomAudioType audioType, int idx) {
   if (!clip.empty()) m_soundAudioSource.PlayOneShot(clip);
 }
 
-// ============================================================================ music
+// --- music
 
 const std::vector<std::string>& AudioController::CurrentPlaylist() const {
   const AssetController* assets = AssetController::Instance();
@@ -182,7 +182,7 @@ void AudioController::PlayNextMusic() {
 
 void AudioController::PauseMusic() { m_musicAudioSource.Pause(); }
 
-// ============================================================================ switches
+// --- switches
 
 bool AudioController::MusicEnabled() const { return ReadFlag(StoreKeys::MusicEnabled); }
 

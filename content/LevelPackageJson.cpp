@@ -1,6 +1,7 @@
 #include "content/LevelPackageJson.h"
 
 #include "engine/Log.h"
+#include "engine/Utf8.h"
 
 #include <cmath>
 #include <cstdint>
@@ -186,23 +187,6 @@ class Reader {
     p_ += word.size();
     return true;
   }
-  static void Append(std::string& out, std::uint32_t cp) {
-    if (cp < 0x80) {
-      out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-      out += static_cast<char>(0xC0 | (cp >> 6));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-      out += static_cast<char>(0xE0 | (cp >> 12));
-      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | (cp >> 18));
-      out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-  }
   bool Hex4(std::uint32_t& cp) {
     if (end_ - p_ < 4) return Fail("malformed \\u escape");
     cp = 0;
@@ -241,7 +225,7 @@ class Reader {
         } else if (cp >= 0xDC00 && cp <= 0xDFFF) {
           return Fail("unpaired surrogate");
         }
-        Append(out, cp);
+        utf8::Append(out, static_cast<char32_t>(cp));
         return true;
       }
       default:
@@ -269,7 +253,7 @@ class Reader {
   std::string error_;
 };
 
-// --- the level records ------------------------------------------------------------------------
+// --- the level records
 
 struct LevelParser {
   Reader& in;

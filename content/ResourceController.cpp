@@ -59,7 +59,7 @@ bool IsPathChar(char c) {
 
 }  // namespace
 
-// ============================================================================ set-up
+// --- set-up
 
 bool ResourceController::Initialize() {
   const std::string dir = GetCachedPath();
@@ -82,7 +82,7 @@ void ResourceController::SetContentServer(std::string_view cdnUrl, std::string_v
   m_appID = appID.empty() ? std::string(kDefaultAppID) : std::string(appID);
 }
 
-// ============================================================================ paths
+// --- paths
 
 std::string ResourceController::GetCachedPath() const {
   const std::string& base = PersistentPath();
@@ -149,7 +149,7 @@ bool ResourceController::IsSafeCachePath(std::string_view relative) const {
   return true;
 }
 
-// ============================================================================ cache
+// --- cache
 
 bool ResourceController::ClearAllCachedFiles() {
   const std::string dir = GetCachedPath();
@@ -169,7 +169,7 @@ bool ResourceController::ClearAllCachedFiles() {
   return true;
 }
 
-// ============================================================================ versions
+// --- versions
 
 std::optional<std::int32_t> ResourceController::VersionToNumber(std::string_view version) {
   if (version.empty()) return 0;
@@ -239,7 +239,7 @@ bool ResourceController::VersionCompareTo(std::string_view targetVersion) const 
   return *n < *t && *c <= *t;
 }
 
-// ============================================================================ loaded objects
+// --- loaded objects
 
 std::optional<std::string> ResourceController::FileStamp(const std::filesystem::path& path) {
   struct stat info {};

@@ -8,7 +8,7 @@
 
 namespace wp {
 
-// --- Color -----------------------------------------------------------------------------------
+// --- Color
 
 std::optional<Color> Color::Parse(std::string_view text) {
   if (!text.empty() && text.front() == '#') text.remove_prefix(1);
@@ -29,7 +29,7 @@ std::optional<Color> Color::Parse(std::string_view text) {
 
 std::string Color::ToHex() const { return fmt::format("#{:02X}{:02X}{:02X}{:02X}", r, g, b, a); }
 
-// --- Button ----------------------------------------------------------------------------------
+// --- Button
 
 bool Button::Click() {
   if (!interactable || !onClick) return false;
@@ -38,7 +38,7 @@ bool Button::Click() {
   return true;
 }
 
-// --- InputField ------------------------------------------------------------------------------
+// --- InputField
 
 std::size_t InputField::Length() const { return utf8::Length(text_); }
 
@@ -80,7 +80,7 @@ void InputField::EndEdit() {
   }
 }
 
-// --- ScrollView ------------------------------------------------------------------------------
+// --- ScrollView
 
 void ScrollView::SetContent(Node* content) {
   content_ = content;
@@ -110,7 +110,7 @@ float ScrollView::Normalized() const {
   return max > 0 ? offset_ / max : 0;
 }
 
-// --- Slider ----------------------------------------------------------------------------------
+// --- Slider
 
 void Slider::SetValue(float value) {
   const float old = value_;

@@ -63,7 +63,7 @@ const std::string* HttpResponse::Header(std::string_view name) const {
   return nullptr;
 }
 
-// --- transfers --------------------------------------------------------------------------
+// --- transfers
 
 struct Http::Transfer {
   std::uint64_t id = 0;

@@ -47,7 +47,7 @@ struct Layout::NodeDef {
   std::vector<NodeDef> children;
 };
 
-// === reading ====================================================================================
+// --- reading
 
 namespace {
 
@@ -320,7 +320,7 @@ std::shared_ptr<const Layout> Failed(const std::string& message, std::string* er
 
 }  // namespace
 
-// === Layout =====================================================================================
+// --- Layout
 
 Layout::~Layout() = default;
 
@@ -385,7 +385,7 @@ wp::Node& Build(const Layout::NodeDef& s, wp::Node& parent) {
 
 Node& Layout::Instantiate(Node& parent) const { return Build(*root_, parent); }
 
-// === Binder =====================================================================================
+// --- Binder
 
 Binder::Binder(Node& root, std::string source) : root_(&root), source_(std::move(source)) {}
 

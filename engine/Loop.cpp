@@ -72,7 +72,7 @@ void Loop::SetFrameLength(double seconds) {
   frameLength_ = t;
 }
 
-// --- driving ---------------------------------------------------------------------------------
+// --- driving
 
 void Loop::Advance(double seconds) {
   if (inFrame_) {
@@ -192,7 +192,7 @@ void Loop::Compact() {
   std::erase_if(tasks_, [](const std::unique_ptr<Task>& t) { return !t->state.top && !t->state.running; });
 }
 
-// --- routines --------------------------------------------------------------------------------
+// --- routines
 
 void Loop::Resume(Task& task) {
   task.state.running = true;
@@ -210,7 +210,7 @@ void Loop::DestroyTask(Task& task) {
   top.destroy();
 }
 
-// --- scheduling ------------------------------------------------------------------------------
+// --- scheduling
 
 Handle Loop::Delay(const OwnerRef& owner, double seconds, std::function<void()> fn) {
   if (!fn) return {};

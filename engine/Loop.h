@@ -32,7 +32,7 @@ class Loop : public Owned {
   static Ticks ToTicks(double seconds);
   static double ToSeconds(Ticks ticks) { return static_cast<double>(ticks) / kTicksPerSecond; }
 
-  // --- clock ---
+  // --- clock
   double Now() const { return ToSeconds(now_); }
   Ticks NowTicks() const { return now_; }
   // Length of the frame being run (or of the last one).
@@ -45,7 +45,7 @@ class Loop : public Owned {
   void SetFrameLength(double seconds);
   double FrameLength() const { return ToSeconds(frameLength_); }
 
-  // --- driving ---
+  // --- driving
   // Virtual time: runs frames of FrameLength, then one shorter frame for the rest, so that Now()
   // moves by exactly `seconds`.
   void Advance(double seconds);
@@ -56,7 +56,7 @@ class Loop : public Owned {
   // Runs one frame of exactly `dt`.
   void Step(Ticks dt);
 
-  // --- scheduling ---
+  // --- scheduling
   // Calls fn once `seconds` have passed (on the first frame at or after that instant).
   Handle Delay(const OwnerRef& owner, double seconds, std::function<void()> fn);
   // Calls fn(dt) once per frame until cancelled.

@@ -24,7 +24,7 @@ Node::~Node() {
   behaviours_.clear();
 }
 
-// --- tree ------------------------------------------------------------------------------------
+// --- tree
 
 Node& Node::AddChild(std::string name) { return AddChild(std::make_unique<Node>(std::move(name))); }
 
@@ -158,7 +158,7 @@ std::vector<Observer<Node>> Node::Snapshot() const {
   return out;
 }
 
-// --- active ----------------------------------------------------------------------------------
+// --- active
 
 void Node::SetActive(bool active) {
   if (active_ == active) return;
@@ -209,7 +209,7 @@ void Node::Attach(std::unique_ptr<Behaviour> b) {
   }
 }
 
-// --- transform -------------------------------------------------------------------------------
+// --- transform
 
 void Node::SetRect(float x, float y, float w, float h) {
   size_ = {w, h};
@@ -251,7 +251,7 @@ bool Node::Contains(Vec2 world) const {
   return p && p->x >= 0 && p->y >= 0 && p->x < size_.x && p->y < size_.y;
 }
 
-// --- opacity ---------------------------------------------------------------------------------
+// --- opacity
 
 void Node::SetOpacity(float alpha) { opacity_ = alpha > 0 ? (alpha < 1 ? alpha : 1) : 0; }
 

@@ -49,7 +49,7 @@ class Node : public Owned {
   Node(const Node&) = delete;
   Node& operator=(const Node&) = delete;
 
-  // --- name and tree ---
+  // --- name and tree
   const std::string& Name() const { return name_; }
   void SetName(std::string name) { name_ = std::move(name); }
   Node* Parent() const { return parent_; }
@@ -83,12 +83,12 @@ class Node : public Owned {
   void Destroy();
   void DestroyChildren();
 
-  // --- active ---
+  // --- active
   bool Active() const { return active_; }
   void SetActive(bool active);
   bool ActiveInHierarchy() const { return activeInHierarchy_; }
 
-  // --- transform ---
+  // --- transform
   Vec2 Position() const { return position_; }
   void SetPosition(Vec2 p) { position_ = p; }
   void SetPosition(float x, float y) { position_ = {x, y}; }
@@ -118,18 +118,18 @@ class Node : public Owned {
   // True if the world point falls inside the node's box.
   bool Contains(Vec2 world) const;
 
-  // --- opacity group ---
+  // --- opacity group
   float Opacity() const { return opacity_; }
   void SetOpacity(float alpha);
   // Opacity multiplied down from the root.
   float EffectiveOpacity() const;
 
-  // --- input ---
+  // --- input
   // A mask node swallows pointer input: nothing drawn below it under the pointer is hit.
   bool InputMask() const { return inputMask_; }
   void SetInputMask(bool mask) { inputMask_ = mask; }
 
-  // --- components (one of each kind) ---
+  // --- components (one of each kind)
   template <class C>
   C* Get() const {
     return std::get<std::unique_ptr<C>>(components_).get();
@@ -149,7 +149,7 @@ class Node : public Owned {
     std::get<std::unique_ptr<C>>(components_).reset();
   }
 
-  // --- behaviours ---
+  // --- behaviours
   template <class T, class... Args>
   T& AddBehaviour(Args&&... args) {
     auto b = std::make_unique<T>(std::forward<Args>(args)...);

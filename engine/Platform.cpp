@@ -70,7 +70,7 @@ const char* NonEmptyEnv(const char* name) {
 
 }  // namespace
 
-// --- language ---------------------------------------------------------------------------
+// --- language
 
 DeviceLanguage Platform::ParseLocale(std::string_view locale) {
   DeviceLanguage result;
@@ -104,7 +104,7 @@ DeviceLanguage Platform::LanguageFromEnvironment() {
   return DeviceLanguage{};
 }
 
-// --- folders ----------------------------------------------------------------------------
+// --- folders
 
 std::string Platform::DefaultPersistentPath(const char* xdg_data_home, const char* home) {
   // Relative XDG paths are invalid and must be ignored.
@@ -113,7 +113,7 @@ std::string Platform::DefaultPersistentPath(const char* xdg_data_home, const cha
   return "wordpoll-data";
 }
 
-// --- construction -----------------------------------------------------------------------
+// --- construction
 
 Platform::Platform() {
   version_ = WP_VERSION;
@@ -127,7 +127,7 @@ Platform::Platform() {
   launch_urls_ = NonEmptyEnv("DISPLAY") || NonEmptyEnv("WAYLAND_DISPLAY");
 }
 
-// --- URLs -------------------------------------------------------------------------------
+// --- URLs
 
 bool Platform::IsOpenableURL(std::string_view url) {
   if (url.size() > 8192) return false;

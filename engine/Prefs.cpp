@@ -77,7 +77,7 @@ void SyncFolder(const fs::path& folder) {
 
 }  // namespace
 
-// --- open and close ---------------------------------------------------------------------
+// --- open and close
 
 Prefs::Prefs(std::string path) : path_(std::move(path)) { Open(); }
 
@@ -246,7 +246,7 @@ bool Prefs::MoveAside() {
   return true;
 }
 
-// --- reads ------------------------------------------------------------------------------
+// --- reads
 
 const Prefs::Value* Prefs::Find(std::string_view key) const {
   auto it = values_.find(key);
@@ -301,7 +301,7 @@ std::string Prefs::ToJson(int indent) const {
   return object.dump(indent, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
-// --- writes -----------------------------------------------------------------------------
+// --- writes
 
 Prefs::Batch::Batch(Prefs* prefs) : prefs_(prefs && prefs->db_ ? prefs : nullptr) {
   if (prefs_) ++prefs_->batchDepth_;

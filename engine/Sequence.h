@@ -65,7 +65,7 @@ class Sequence : public Tween {
   static Ptr Create(const OwnerRef& owner);
   static Ptr Create(const OwnerRef& owner, std::initializer_list<Step> steps);
 
-  // --- building (before the first frame) ---
+  // --- building (before the first frame)
   // Adds a step at the end.
   Ptr Then(Step step);
   // At the end of the sequence.

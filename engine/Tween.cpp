@@ -54,7 +54,7 @@ float ApplyEase(Ease ease, float t) {
   return t;
 }
 
-// --- the tween base --------------------------------------------------------------------------
+// --- the tween base
 
 Tween::Tween(const OwnerRef& owner, double seconds)
     : owner_(owner), duration_(std::max<Ticks>(0, Loop::ToTicks(seconds))) {}
@@ -161,7 +161,7 @@ void Tween::Kill(bool complete) {
   Stop();
 }
 
-// --- node and value tweens -------------------------------------------------------------------
+// --- node and value tweens
 
 namespace {
 

@@ -50,7 +50,7 @@ class Tween : public std::enable_shared_from_this<Tween> {
   Tween(const Tween&) = delete;
   Tween& operator=(const Tween&) = delete;
 
-  // --- making tweens ---
+  // --- making tweens
   static TweenPtr Scale(Node& node, float to, double seconds);
   static TweenPtr Scale(Node& node, Vec2 to, double seconds);
   // Moves the node's pivot to a world position.
@@ -63,13 +63,13 @@ class Tween : public std::enable_shared_from_this<Tween> {
   // Calls fn with values from `from` to `to`.
   static TweenPtr Value(const OwnerRef& owner, float from, float to, double seconds, std::function<void(float)> fn);
 
-  // --- settings (before the tween starts) ---
+  // --- settings (before the tween starts)
   TweenPtr SetEase(Ease ease);
   TweenPtr SetDelay(double seconds);
   // Runs once when the tween reaches its end (not when killed without completing).
   TweenPtr OnComplete(std::function<void()> fn);
 
-  // --- state ---
+  // --- state
   double Duration() const;  // without the delay
   double Delay() const;
   // Neither complete nor killed, its owner alive and something still driving it.

@@ -18,5 +18,9 @@ std::vector<std::string_view> Chars(std::string_view text);
 std::string_view Prefix(std::string_view text, std::size_t count);
 // Removes the last character; false if text was empty.
 bool PopBack(std::string& text);
+// Appends the UTF-8 bytes of one code point (1 to 4 bytes; the value is not checked).
+void Append(std::string& out, char32_t codePoint);
+// The UTF-8 form of a sequence of code points.
+std::string Encode(std::u32string_view text);
 
 }  // namespace wp::utf8

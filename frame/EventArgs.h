@@ -16,7 +16,7 @@ namespace wp {
 
 using EventArgs = std::vector<std::any>;
 
-// --- building ---------------------------------------------------------------------------
+// --- building
 
 namespace detail {
 template <typename A>
@@ -40,7 +40,7 @@ EventArgs MakeArgs(A&&... values) {
   return args;
 }
 
-// --- reading (for subscribers) ----------------------------------------------------------
+// --- reading (for subscribers)
 
 // Number of arguments; 0 for no list.
 inline std::size_t ArgCount(const EventArgs* args) { return args ? args->size() : 0; }

@@ -4,7 +4,7 @@
 
 namespace wp {
 
-// --- EventSubscription -------------------------------------------------------------------
+// --- EventSubscription
 
 EventSubscription::EventSubscription(EventSubscription&& other) noexcept
     : m_bus(other.m_bus), m_key(other.m_key), m_callback(std::move(other.m_callback)) {
@@ -32,7 +32,7 @@ void EventSubscription::Reset() {
   m_callback.reset();
 }
 
-// --- EventListener -----------------------------------------------------------------------
+// --- EventListener
 
 // Defers freeing handlers dropped by ClearAll until no emission is running.
 class EventListener::EmitScope {

@@ -64,7 +64,7 @@ class EventListener : public Singleton<EventListener> {
   EventListener() = default;
   ~EventListener();
 
-  // --- subscribing ---
+  // --- subscribing
   // Subscribes the callback to the key; an equal callback already there is left as it is.
   void On(BusKey key, const OnHandleEventCallback& callback);
   // Unsubscribes an equal callback; unknown keys and callbacks are ignored.
@@ -73,7 +73,7 @@ class EventListener : public Singleton<EventListener> {
   // already subscribed, the token is empty and leaves that subscription alone.
   EventSubscription Subscribe(BusKey key, const OnHandleEventCallback& callback);
 
-  // --- emitting ---
+  // --- emitting
   // Emits with no argument list (callbacks receive nullptr).
   void Emit(BusKey key);
   // Emits with a one-element list holding the integer.

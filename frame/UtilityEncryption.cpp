@@ -58,7 +58,7 @@ std::string ErrnoText(int error) { return std::generic_category().message(error)
 
 const std::array<std::uint8_t, 256>& SecretKey() { return generated::kSecretKey; }
 
-// --- digests ------------------------------------------------------------------------------
+// --- digests
 
 std::string MD5EncryptString(std::string_view str) {
   unsigned char digest[EVP_MAX_MD_SIZE];
@@ -99,7 +99,7 @@ std::string MD5EncryptFile(const std::filesystem::path& filePath) {
   return digest ? *digest : filePath.string();
 }
 
-// --- XOR container ----------------------------------------------------------------------
+// --- XOR container
 
 void XORApply(const std::uint8_t* in, std::uint8_t* out, std::size_t n, std::uint8_t offset) {
   // The key repeats every 256 bytes: rotate it once, then code whole periods with a fixed

@@ -19,7 +19,7 @@ using Bytes = std::vector<std::uint8_t>;
 // The 256-byte content key, shared with wordpoll-pack (config/secret-key.hex).
 const std::array<std::uint8_t, 256>& SecretKey();
 
-// --- digests ---
+// --- digests
 // MD5 of the text's bytes as 32 lower-case hex digits; on failure logs and returns str.
 std::string MD5EncryptString(std::string_view str);
 // MD5 of the file's bytes as 32 lower-case hex digits; on failure (missing or unreadable file)
@@ -28,7 +28,7 @@ std::string MD5EncryptFile(const std::filesystem::path& filePath);
 // The same digest, or nullopt (with the error line) when the file cannot be read.
 std::optional<std::string> TryMD5EncryptFile(const std::filesystem::path& filePath);
 
-// --- XOR container ---
+// --- XOR container
 // Builds a container (n + 1 bytes) with a random offset in 0..254.
 Bytes XOREncryptToByteArray(std::span<const std::uint8_t> content);
 // Builds a container with the given offset (reproducible output, tests).

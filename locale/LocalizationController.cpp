@@ -50,7 +50,7 @@ bool IsValidType(int value) { return value >= 0 && value < kLanguageCount; }
 
 }  // namespace
 
-// --- records ------------------------------------------------------------------------------
+// --- records
 
 std::optional<LocalizationConfig> ParseLocalizationConfig(const std::string& text) {
   const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
@@ -78,7 +78,7 @@ std::optional<LocalizationConfig> ParseLocalizationConfig(const std::string& tex
   return config;
 }
 
-// --- the shipped language list -----------------------------------------------------------
+// --- the shipped language list
 
 LanguageConfig ShippedLanguageConfig() {
   LanguageConfig config;
@@ -112,7 +112,7 @@ LanguageImageType LanguageSpriteSlot(int imageType) {
                                              : LanguageImageType::GameLogo;
 }
 
-// --- the controller ------------------------------------------------------------------------
+// --- the controller
 
 LocalizationController::LocalizationController(LanguageConfig config)
     : m_languageList(std::move(config.LanguageList)), m_registered(true) {

@@ -55,7 +55,7 @@ VerdictClass ClassOf(const ButtonInfo& info) {
 
 int RoundPoints(const ButtonInfo& info, int round) {
   if (!info.IsCorrcet) return 0;
-  return round == 2 ? 2 * info.Grade : info.Grade;
+  return RoundPoints(info.Grade, round);
 }
 
 }  // namespace wp

@@ -2,6 +2,7 @@
 // Judging a submitted word against the round in play, and what a verdict means to the round.
 #include "frame/ButtonInfo.h"
 #include "quiz/LevelAsset.h"
+#include "quiz/LevelRules.h"
 
 #include <optional>
 #include <string>
@@ -27,7 +28,7 @@ enum class VerdictClass {
   Wrong,   // names nothing (or an answer worth 0): a strike
 };
 VerdictClass ClassOf(const ButtonInfo& info);
-// Points a found verdict adds to round `round` (0-based): Grade, doubled in round 2; 0 otherwise.
+// Points a found verdict adds to round `round` (0-based): RoundPoints of its Grade; 0 otherwise.
 int RoundPoints(const ButtonInfo& info, int round);
 
 }  // namespace wp

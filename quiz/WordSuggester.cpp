@@ -60,7 +60,7 @@ std::vector<std::string> SplitWordList(std::string_view text) {
   return words;
 }
 
-// --- FoldedPrefixIndex -------------------------------------------------------------------
+// --- FoldedPrefixIndex
 
 void FoldedPrefixIndex::Clear() {
   sorted_.clear();
@@ -131,7 +131,7 @@ std::optional<std::uint32_t> FoldedPrefixIndex::First(
   return std::nullopt;
 }
 
-// --- WordSuggester: lists ------------------------------------------------------------------
+// --- WordSuggester: lists
 
 WordSuggester::WordSuggester()
     : m_EsSpecialWord{{"A", {"Á"}}, {"E", {"É"}}, {"I", {"Í"}}, {"O", {"Ó"}}, {"U", {"Ü", "Ú"}}},
@@ -187,7 +187,7 @@ void WordSuggester::LoadAllWords(LanguageType language) {
   }
 }
 
-// --- WordSuggester: folding ------------------------------------------------------------------
+// --- WordSuggester: folding
 
 std::string WordSuggester::ChangeWord(const std::string& word, LanguageType language) const {
   const SpecialWordTable* table = language == LanguageType::Spain      ? &m_EsSpecialWord
@@ -206,7 +206,7 @@ std::string WordSuggester::ChangeWord(const std::string& word, LanguageType lang
   return out;
 }
 
-// --- WordSuggester: suggestion ------------------------------------------------------------------
+// --- WordSuggester: suggestion
 
 void WordSuggester::EnsureLevelWords(const std::vector<LevelWord>& levelWords, LanguageType language,
                                      const std::shared_ptr<const void>& package) {

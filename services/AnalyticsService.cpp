@@ -22,7 +22,7 @@ Loop* MainLoop() { return Loop::Current(); }
 
 }  // namespace
 
-// --- life --------------------------------------------------------------------------------
+// --- life
 
 bool AnalyticsService::Start(Config config) {
   if (m_started) {
@@ -69,7 +69,7 @@ double AnalyticsService::Now() const {
   return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
-// --- identity and properties -------------------------------------------------------------
+// --- identity and properties
 
 bool AnalyticsService::Identify(std::string_view distinctId) {
   if (distinctId.empty()) {
@@ -95,7 +95,7 @@ void AnalyticsService::EnableAutoTrack() {
   Track("app_start", {{"#auto_track", true}});
 }
 
-// --- records -----------------------------------------------------------------------------
+// --- records
 
 bool AnalyticsService::Track(std::string_view eventName, const nlohmann::json& properties) {
   if (!m_started) return false;
@@ -191,7 +191,7 @@ bool AnalyticsService::Write(std::string_view type, std::string_view eventName, 
   return true;
 }
 
-// --- delivery ----------------------------------------------------------------------------
+// --- delivery
 
 void AnalyticsService::Flush() {
   if (!m_started) return;

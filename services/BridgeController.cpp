@@ -20,7 +20,7 @@ nlohmann::json OneEntry(std::string_view key, const nlohmann::json& value) {
 
 }  // namespace
 
-// --- start-up ------------------------------------------------------------------------------
+// --- start-up
 
 void BridgeController::Initialize(const GlobalConfig& config) {
   if (m_inited) return;
@@ -61,9 +61,9 @@ void BridgeController::ResetForTesting() {
   ResetAdsForTesting();
 }
 
-// ===================== Reporting: analytics, crash-and-usage, attribution =====================
+// --- Reporting: analytics, crash-and-usage, attribution
 
-// --- analytics start-up --------------------------------------------------------------------
+// --- analytics start-up
 
 std::string BridgeController::DeviceIdFromStore() {
   Prefs* prefs = Engine().prefs;
@@ -107,7 +107,7 @@ void BridgeController::CalibrateTimeWithNtp() {
   log::Info(kTag, "CalibrateTimeWithNtp: no time server is reachable; analytics keeps the system clock");
 }
 
-// --- properties ----------------------------------------------------------------------------
+// --- properties
 
 void BridgeController::SetDynamicSuperProperties(DynamicSuperPropertiesProvider provider) {
   m_dynamicProvider = std::move(provider);
@@ -131,7 +131,7 @@ nlohmann::json BridgeController::GetSuperProperties() const {
   return m_taInited ? m_ta->SuperProperties() : nlohmann::json::object();
 }
 
-// --- user properties -----------------------------------------------------------------------
+// --- user properties
 
 void BridgeController::UserSet(std::string_view key, const nlohmann::json& value) { UserSet(OneEntry(key, value)); }
 
@@ -153,7 +153,7 @@ void BridgeController::UserAdd(const nlohmann::json& dict) {
   if (m_taInited) m_ta->UserAdd(dict);
 }
 
-// --- events --------------------------------------------------------------------------------
+// --- events
 
 void BridgeController::TimeEvent(std::string_view eventName) {
   if (m_taInited) m_ta->TimeEvent(eventName);
@@ -179,7 +179,7 @@ void BridgeController::TrackEventAdjust(std::string_view name) {
   log::Debug(kTag, "TrackEventAdjust name is {0}", name);
 }
 
-// --- delivery and identity -----------------------------------------------------------------
+// --- delivery and identity
 
 void BridgeController::FlushTA() {
   if (m_taInited) m_ta->Flush();

@@ -30,7 +30,7 @@ class BridgeController : public Singleton<BridgeController> {
   bool IsInitialized() const { return m_inited; }
   const GlobalConfig& GetConfig() const { return m_config; }
 
-  // ===================== Reporting: analytics, crash-and-usage, attribution ===================
+  // --- Reporting: analytics, crash-and-usage, attribution
   // Unless noted, these do nothing while analytics is not started.
 
   // --- analytics start-up
@@ -82,7 +82,7 @@ class BridgeController : public Singleton<BridgeController> {
   std::string GetDeviceId() const;
   std::string GetDistinctId() const;
 
-  // ===================== Ads: rewarded videos, interstitials, banner ========================
+  // --- Ads: rewarded videos, interstitials, banner
   // Served by the local ad network (services/LocalAdNetwork.h). With an empty MaxSdkKey nothing
   // starts and every show returns false. Loads that fail are retried after 2, 4, 8, 16, 32, then
   // 64 seconds; a load that succeeds resets the wait.
@@ -127,7 +127,7 @@ class BridgeController : public Singleton<BridgeController> {
   // The network behind the ads: tests configure it, a test scene drives it.
   LocalAdNetwork& AdNetwork() { return m_adNetwork; }
 
-  // ===================== Social network =====================================================
+  // --- Social network
 
   // The code a successful login reports: the login popup's reward path, which itself checks
   // whether the reward was already handled.

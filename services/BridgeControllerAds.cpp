@@ -74,7 +74,7 @@ void RunOnce(std::function<void()>& slot) {
 
 }  // namespace
 
-// ===================== Ads: start-up =========================================================
+// --- Ads: start-up
 
 void BridgeController::InitADS() {
   if (m_adsStarted) return;
@@ -164,7 +164,7 @@ void BridgeController::InitializeBannerAds() {
   if (m_bannerWanted) m_adNetwork.ShowBanner(m_bannerUnitId);
 }
 
-// ===================== Ads: counters and milestones ==========================================
+// --- Ads: counters and milestones
 
 int BridgeController::RewardADSDisplayCount() const { return ReadCounter(StoreKeys::RewardADSDisplayCount); }
 void BridgeController::SetRewardADSDisplayCount(int value) { WriteCounter(StoreKeys::RewardADSDisplayCount, value); }
@@ -191,7 +191,7 @@ std::optional<int> BridgeController::DaysSinceFirstLogin() const {
   return static_cast<int>(days.count());
 }
 
-// ===================== Ads: loading with back-off ============================================
+// --- Ads: loading with back-off
 
 double BridgeController::RetryDelaySeconds(int retryCount) {
   return static_cast<double>(1 << std::clamp(retryCount, 0, 6));
@@ -214,7 +214,7 @@ void BridgeController::ScheduleReload(Handle& pending, int retryCount, void (Bri
   pending = loop->Delay(m_adNetwork.Ref(), RetryDelaySeconds(retryCount), [this, load] { (this->*load)(); });
 }
 
-// ===================== Ads: rewarded =========================================================
+// --- Ads: rewarded
 
 bool BridgeController::IsRewardedAvailable() const {
   return !m_rewardedUnitId.empty() && m_adNetwork.IsRewardedAdReady(m_rewardedUnitId);
@@ -291,7 +291,7 @@ void BridgeController::OnRewardedAdDisplayFailed(const LocalAdNetwork::ErrorInfo
   RunOnce(m_rewardedFailEvent);
 }
 
-// ===================== Ads: interstitial =====================================================
+// --- Ads: interstitial
 
 bool BridgeController::IsInterstitialReady() const {
   return !m_interstitialUnitId.empty() && m_adNetwork.IsInterstitialReady(m_interstitialUnitId);
@@ -353,7 +353,7 @@ void BridgeController::OnInterstitialDisplayFailed(const LocalAdNetwork::ErrorIn
   RunOnce(m_interstitialFailedEvent);
 }
 
-// ===================== Ads: banner ===========================================================
+// --- Ads: banner
 
 void BridgeController::ShowBanner() {
   m_bannerWanted = true;
@@ -368,7 +368,7 @@ void BridgeController::HideBanner() {
   m_adNetwork.HideBanner(m_bannerUnitId);
 }
 
-// ===================== Ads: tests ============================================================
+// --- Ads: tests
 
 void BridgeController::ResetAdsForTesting() {
   m_adNetwork.Reset();

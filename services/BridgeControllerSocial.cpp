@@ -19,7 +19,7 @@ const std::vector<std::string>& ReadPermissions() {
 
 }  // namespace
 
-// ===================== Social network ========================================================
+// --- Social network
 
 void BridgeController::InitFB() {
   if (m_social.IsInitialized()) {

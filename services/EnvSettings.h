@@ -35,4 +35,35 @@ void Choice(std::string_view tag, const char* name, std::initializer_list<std::p
 // Sets `field` to the variable's number of seconds when it lies from 0 to `most`.
 void Seconds(std::string_view tag, const char* name, int most, double& field);
 
+// A stand-in service's settings: taken from the environment (through `fromEnvironment`, which
+// applies the variables to a base) unless code set them, in which case those win.
+template <typename S>
+class Source {
+ public:
+  using FromEnvironment = S (*)(S base);
+  explicit Source(FromEnvironment fromEnvironment) : m_fromEnvironment(fromEnvironment) {}
+
+  // Settings given here win over the environment.
+  void Set(const S& settings) {
+    m_settings = settings;
+    m_fromCode = true;
+  }
+  const S& Get() const { return m_settings; }
+  const S* operator->() const { return &m_settings; }
+  // Takes the settings from the environment unless Set was called.
+  void ApplyEnvironment() {
+    if (!m_fromCode) m_settings = m_fromEnvironment(m_settings);
+  }
+  // Back to the built-in settings; the environment is read again.
+  void Clear() {
+    m_settings = S();
+    m_fromCode = false;
+  }
+
+ private:
+  FromEnvironment m_fromEnvironment;
+  S m_settings;
+  bool m_fromCode = false;
+};
+
 }  // namespace wp::envsettings

@@ -78,7 +78,7 @@ WallTime NowText(bool utc) {
   return out;
 }
 
-// --- LineFile ---------------------------------------------------------------------------
+// --- LineFile
 
 bool LineFile::Open(const std::string& path) {
   Close();

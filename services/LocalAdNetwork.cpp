@@ -59,7 +59,7 @@ std::string Seconds(double seconds) { return std::to_string(static_cast<int>(std
 
 }  // namespace
 
-// ============================================================================ settings
+// --- settings
 
 LocalAdNetwork::Settings LocalAdNetwork::SettingsFromEnvironment(Settings base) {
   if (const char* fill = envsettings::Text("WORDPOLL_ADS_FILL")) {
@@ -85,7 +85,7 @@ LocalAdNetwork::Settings LocalAdNetwork::SettingsFromEnvironment(Settings base) 
 
 LocalAdNetwork::Settings LocalAdNetwork::SettingsFromEnvironment() { return SettingsFromEnvironment(Settings()); }
 
-// ============================================================================ life
+// --- life
 
 LocalAdNetwork::LocalAdNetwork() = default;
 
@@ -122,7 +122,7 @@ void LocalAdNetwork::Reset() {
   Banner = {};
 }
 
-// ============================================================================ delivery
+// --- delivery
 
 void LocalAdNetwork::Deliver(std::function<void()> fn) {
   m_queue.push_back(std::move(fn));
@@ -147,7 +147,7 @@ void LocalAdNetwork::Pump() {
   }
 }
 
-// ============================================================================ SDK start
+// --- SDK start
 
 void LocalAdNetwork::InitializeSdk() {
   if (m_sdkKey.empty()) {
@@ -169,11 +169,11 @@ void LocalAdNetwork::InitializeSdk() {
 
 void LocalAdNetwork::ShowMediationDebugger() const {
   static constexpr const char* kStates[] = {"idle", "loading", "ready", "showing"};
-  const char* close = m_settings.autoClose == AutoClose::Off           ? "off"
-                      : m_settings.autoClose == AutoClose::AfterReward ? "reward"
+  const char* close = m_settings->autoClose == AutoClose::Off           ? "off"
+                      : m_settings->autoClose == AutoClose::AfterReward ? "reward"
                                                                        : "early";
   log::Info(kTag, "Mediation debugger: initialised {}, fill {}, display fails {}, load delay {} s, length {} s, auto-close {}",
-            m_initialized, m_settings.fillRate, m_settings.displayFails, m_settings.loadDelay, m_settings.adLength,
+            m_initialized, m_settings->fillRate, m_settings->displayFails, m_settings->loadDelay, m_settings->adLength,
             close);
   for (const auto& [id, unit] : m_units) {
     log::Info(kTag, "Mediation debugger: {} unit \"{}\" is {}", FormatName(unit.format), id,
@@ -185,7 +185,7 @@ void LocalAdNetwork::ShowMediationDebugger() const {
   }
 }
 
-// ============================================================================ full-screen units
+// --- full-screen units
 
 const char* LocalAdNetwork::FormatName(Format format) {
   return format == Format::Rewarded ? "REWARDED" : "INTER";
@@ -206,9 +206,9 @@ LocalAdNetwork::AdInfo LocalAdNetwork::InfoOf(const std::string& unitId, Format 
 }
 
 bool LocalAdNetwork::Fills() {
-  if (m_settings.fillRate >= 1) return true;
-  if (m_settings.fillRate <= 0) return false;
-  return Random::Default().Range(0.0f, 1.0f) < m_settings.fillRate;
+  if (m_settings->fillRate >= 1) return true;
+  if (m_settings->fillRate <= 0) return false;
+  return Random::Default().Range(0.0f, 1.0f) < m_settings->fillRate;
 }
 
 void LocalAdNetwork::LoadRewardedAd(const std::string& unitId) { Load(unitId, Format::Rewarded); }
@@ -259,7 +259,7 @@ void LocalAdNetwork::Load(const std::string& unitId, Format format) {
   unit.state = UnitState::Loading;
   m_loads.push_back({unitId, loop->Now()});
   while (m_loads.size() > kKeptLoads) m_loads.pop_front();
-  unit.loadTimer = loop->Delay(Ref(), m_settings.loadDelay, [this, unitId] { FinishLoad(unitId); });
+  unit.loadTimer = loop->Delay(Ref(), m_settings->loadDelay, [this, unitId] { FinishLoad(unitId); });
 }
 
 void LocalAdNetwork::FinishLoad(const std::string& unitId) {
@@ -299,7 +299,7 @@ void LocalAdNetwork::Show(const std::string& unitId, Format format, const std::s
     fail(kAlreadyShowing, "another ad is on screen");
     return;
   }
-  if (m_settings.displayFails) {
+  if (m_settings->displayFails) {
     it->second.state = UnitState::Idle;  // the ad is used up by the failed attempt
     fail(kDisplayFailed, "display failure (test setting)");
     return;
@@ -336,18 +336,18 @@ void LocalAdNetwork::Display() {
 }
 
 double LocalAdNetwork::SecondsLeft() const {
-  if (!m_showing || !m_showing->displayed) return m_showing ? m_settings.adLength : 0;
+  if (!m_showing || !m_showing->displayed) return m_showing ? m_settings->adLength : 0;
   Loop* loop = Loop::Current();
   const double elapsed = loop ? loop->Now() - m_showing->startedAt : 0;
-  return std::max(0.0, m_settings.adLength - elapsed);
+  return std::max(0.0, m_settings->adLength - elapsed);
 }
 
 void LocalAdNetwork::Tick() {
   if (!m_showing || !m_showing->displayed) return;
   Loop* loop = Loop::Current();
   const double elapsed = loop ? loop->Now() - m_showing->startedAt : 0;
-  const double length = m_settings.adLength;
-  if (m_settings.autoClose == AutoClose::Early && elapsed >= length / 2 && !m_showing->rewarded) {
+  const double length = m_settings->adLength;
+  if (m_settings->autoClose == AutoClose::Early && elapsed >= length / 2 && !m_showing->rewarded) {
     Close();
     return;
   }
@@ -362,7 +362,7 @@ void LocalAdNetwork::Tick() {
     }
     UpdateFullscreenNode();
     // Closing waits for the next frame so the reward is delivered first.
-    if (m_settings.autoClose == AutoClose::AfterReward && loop) {
+    if (m_settings->autoClose == AutoClose::AfterReward && loop) {
       loop->Delay(Ref(), 0, [this] {
         if (m_showing && m_showing->displayed) Close();
       });
@@ -408,7 +408,7 @@ void LocalAdNetwork::Close() {
   });
 }
 
-// ============================================================================ full-screen overlay
+// --- full-screen overlay
 
 void LocalAdNetwork::BuildFullscreenNode() {
   DestroyFullscreenNode();
@@ -484,7 +484,7 @@ void LocalAdNetwork::DestroyFullscreenNode() {
   m_showing->node.Reset();
 }
 
-// ============================================================================ banner
+// --- banner
 
 void LocalAdNetwork::CreateBanner(const std::string& unitId, BannerPosition position) {
   if (unitId.empty()) {
@@ -510,7 +510,7 @@ void LocalAdNetwork::LoadBanner() {
   Loop* loop = Loop::Current();
   if (!loop) return;
   m_banner->loading = true;
-  m_banner->loadTimer = loop->Delay(Ref(), m_settings.loadDelay, [this] {
+  m_banner->loadTimer = loop->Delay(Ref(), m_settings->loadDelay, [this] {
     if (!m_banner) return;
     m_banner->loading = false;
     const std::string unitId = m_banner->unitId;
@@ -528,7 +528,7 @@ void LocalAdNetwork::LoadBanner() {
       });
       // Banners refresh by themselves; try again a little later.
       if (Loop* l = Loop::Current()) {
-        m_banner->loadTimer = l->Delay(Ref(), std::max(1.0, m_settings.loadDelay * 4), [this] { LoadBanner(); });
+        m_banner->loadTimer = l->Delay(Ref(), std::max(1.0, m_settings->loadDelay * 4), [this] { LoadBanner(); });
       }
     }
   });

@@ -11,6 +11,7 @@
 // Settings, which the environment can set (SettingsFromEnvironment).
 #include "engine/Geometry.h"
 #include "engine/Owner.h"
+#include "services/EnvSettings.h"
 
 #include <deque>
 #include <functional>
@@ -102,20 +103,12 @@ class LocalAdNetwork : public Owned {
   LocalAdNetwork& operator=(const LocalAdNetwork&) = delete;
 
   // Settings given here win over the environment (see ApplyEnvironment).
-  void SetSettings(const Settings& settings) {
-    m_settings = settings;
-    m_settingsFromCode = true;
-  }
-  const Settings& GetSettings() const { return m_settings; }
+  void SetSettings(const Settings& settings) { m_settings.Set(settings); }
+  const Settings& GetSettings() const { return m_settings.Get(); }
   // Takes the settings from the environment unless SetSettings was called.
-  void ApplyEnvironment() {
-    if (!m_settingsFromCode) m_settings = SettingsFromEnvironment(m_settings);
-  }
+  void ApplyEnvironment() { m_settings.ApplyEnvironment(); }
   // Back to the built-in settings, and the environment is read again.
-  void ClearSettings() {
-    m_settings = Settings();
-    m_settingsFromCode = false;
-  }
+  void ClearSettings() { m_settings.Clear(); }
 
   // Where ads are drawn: a persistent layer above every screen. Null: ads run unseen.
   void SetOverlayParent(Node* parent);
@@ -229,8 +222,7 @@ class LocalAdNetwork : public Owned {
   void UpdateFullscreenNode();
   void DestroyFullscreenNode();
 
-  Settings m_settings;
-  bool m_settingsFromCode = false;
+  envsettings::Source<Settings> m_settings{&SettingsFromEnvironment};
   std::string m_sdkKey;
   bool m_initializing = false;
   bool m_initialized = false;

@@ -15,7 +15,7 @@ constexpr std::string_view kTag = "SocialService";
 std::string TestToken() { return "local-" + jsonlines::RandomUuid(); }
 }  // namespace
 
-// ============================================================================ settings
+// --- settings
 
 SocialService::Settings SocialService::SettingsFromEnvironment() { return SettingsFromEnvironment(Settings()); }
 
@@ -34,7 +34,7 @@ SocialService::Settings SocialService::SettingsFromEnvironment(Settings base) {
   return base;
 }
 
-// ============================================================================ life
+// --- life
 
 SocialService::SocialService() : m_owner(std::make_unique<Owned>()) {}
 SocialService::~SocialService() = default;
@@ -45,7 +45,6 @@ SocialService::SocialService(SocialService&& other) noexcept : SocialService() {
 SocialService& SocialService::operator=(SocialService&& other) noexcept {
   if (this == &other) return *this;
   m_settings = other.m_settings;
-  m_settingsFromCode = other.m_settingsFromCode;
   m_initializing = false;
   m_initialized = other.m_initialized;
   m_loggedIn = other.m_loggedIn;
@@ -88,7 +87,7 @@ void SocialService::CloseDialog() {
   }
 }
 
-// ============================================================================ start-up
+// --- start-up
 
 void SocialService::Init(InitCallback onInit, HideCallback onHide) {
   if (m_initialized || m_initializing) return;
@@ -96,7 +95,7 @@ void SocialService::Init(InitCallback onInit, HideCallback onHide) {
   m_onHide = std::move(onHide);
   Later(0, [this, onInit = std::move(onInit)] {
     m_initializing = false;
-    m_initialized = !m_settings.initFails;
+    m_initialized = !m_settings->initFails;
     if (m_initialized) {
       log::Info(kTag, "Social layer initialised");
     } else {
@@ -116,7 +115,7 @@ bool SocialService::ActivateApp() {
   return true;
 }
 
-// ============================================================================ login
+// --- login
 
 void SocialService::LogInWithReadPermissions(const std::vector<std::string>& permissions, LoginCallback callback) {
   auto refuse = [&](std::string error) {
@@ -132,9 +131,9 @@ void SocialService::LogInWithReadPermissions(const std::vector<std::string>& per
   if (m_dialogOpen) return refuse("another dialog is open");
 
   OpenDialog();
-  Later(m_settings.dialogSeconds, [this, permissions, callback] {
+  Later(m_settings->dialogSeconds, [this, permissions, callback] {
     CloseDialog();
-    const LoginOutcome outcome = m_settings.login;
+    const LoginOutcome outcome = m_settings->login;
     if (outcome == LoginOutcome::NoResult) {
       if (callback) callback(nullptr);
       return;
@@ -165,7 +164,7 @@ void SocialService::LogInWithReadPermissions(const std::vector<std::string>& per
 
 void SocialService::LogOut() { m_loggedIn = false; }
 
-// ============================================================================ sharing
+// --- sharing
 
 void SocialService::ShareLink(const std::string& url, ShareCallback callback) {
   auto refuse = [&](std::string error) {
@@ -182,10 +181,10 @@ void SocialService::ShareLink(const std::string& url, ShareCallback callback) {
   if (!Platform::IsOpenableURL(url)) return refuse("not an http or https address");
 
   OpenDialog();
-  Later(m_settings.dialogSeconds, [this, url, callback] {
+  Later(m_settings->dialogSeconds, [this, url, callback] {
     CloseDialog();
     ShareResult result;
-    switch (m_settings.share) {
+    switch (m_settings->share) {
       case ShareOutcome::Posted:
         result.PostId = "local-post-" + std::to_string(m_sharedLinks.size() + 1);
         m_sharedLinks.push_back(url);
@@ -209,7 +208,7 @@ void SocialService::ShareLink(const std::string& url, ShareCallback callback) {
   });
 }
 
-// ============================================================================ app events
+// --- app events
 
 bool SocialService::LogAppEvent(std::string_view name, const nlohmann::json& parameters) {
   if (!m_initialized) {

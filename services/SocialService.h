@@ -4,6 +4,8 @@
 // share outcomes come from Settings (the environment can set them, see SettingsFromEnvironment);
 // results are delivered on the main loop after a short delay, while the layer reports that it
 // covers the game.
+#include "services/EnvSettings.h"
+
 #include <nlohmann/json.hpp>
 
 #include <cstddef>
@@ -77,15 +79,10 @@ class SocialService {
   SocialService& operator=(SocialService&&) noexcept;
 
   // Settings given here win over the environment (see ApplyEnvironment).
-  void SetSettings(const Settings& settings) {
-    m_settings = settings;
-    m_settingsFromCode = true;
-  }
-  const Settings& GetSettings() const { return m_settings; }
+  void SetSettings(const Settings& settings) { m_settings.Set(settings); }
+  const Settings& GetSettings() const { return m_settings.Get(); }
   // Takes the settings from the environment unless SetSettings was called.
-  void ApplyEnvironment() {
-    if (!m_settingsFromCode) m_settings = SettingsFromEnvironment(m_settings);
-  }
+  void ApplyEnvironment() { m_settings.ApplyEnvironment(); }
 
   // --- start-up
   bool IsInitialized() const { return m_initialized; }
@@ -132,8 +129,7 @@ class SocialService {
   void OpenDialog();
   void CloseDialog();
 
-  Settings m_settings;
-  bool m_settingsFromCode = false;
+  envsettings::Source<Settings> m_settings{&SettingsFromEnvironment};
   bool m_initializing = false;
   bool m_initialized = false;
   bool m_loggedIn = false;

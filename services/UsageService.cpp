@@ -15,7 +15,7 @@ namespace {
 
 constexpr std::string_view kTag = "UsageService";
 
-// --- crash records ------------------------------------------------------------------------
+// --- crash records
 // One terminate handler for the process; it writes to the file of the most recent started
 // service. The record is prepared as far as possible before anything goes wrong.
 

@@ -31,7 +31,7 @@ bool AnswerNodeItem::Bind() {
   return bind.Ok();
 }
 
-// --- round life -------------------------------------------------------------------------------
+// --- round life
 
 void AnswerNodeItem::OnInit(int index, bool isShowMask) {
   SetText(_Index, std::to_string(index));
@@ -80,7 +80,7 @@ void AnswerNodeItem::Cover(bool covered) {
   }
 }
 
-// --- video offer ------------------------------------------------------------------------------
+// --- video offer
 
 void AnswerNodeItem::ShowAds() {
   if (GameController* game = GameController::Instance.Get()) ++game->VideoAnsNumber;
@@ -110,7 +110,7 @@ void AnswerNodeItem::OnClickToWathcVideo() {
   }
 }
 
-// --- effects ----------------------------------------------------------------------------------
+// --- effects
 
 void AnswerNodeItem::ShowEffect(std::function<void()> action) {
   if (!_Effect) {

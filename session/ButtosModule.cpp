@@ -6,6 +6,7 @@
 #include "frame/EventListener.h"
 #include "ui/GlobalController.h"
 #include "frame/UtilityText.h"
+#include "quiz/Submission.h"
 #include "services/BridgeController.h"
 #include "session/GameController.h"
 #include "session/SessionUi.h"
@@ -77,7 +78,7 @@ void ButtosModule::Resubscribe() {
   SubscribeVerdicts();
 }
 
-// --- round ------------------------------------------------------------------------------------
+// --- round
 
 void ButtosModule::OnInit(int round, bool isInit) {
   SetText(RoundText, Utility::Text::Format("{0}", SessionText("Round", "????")));
@@ -93,7 +94,7 @@ void ButtosModule::OnInit(int round, bool isInit) {
       }
     }
   }
-  SetActive(_Rate, round == 2);
+  SetActive(_Rate, IsDoubledRound(round));
   if (isInit) ShowMarks(0);
 }
 
@@ -129,7 +130,7 @@ int ButtosModule::ShownScore() const {
   return shown.empty() ? 0 : std::atoi(shown.c_str());
 }
 
-// --- verdicts ---------------------------------------------------------------------------------
+// --- verdicts
 
 void ButtosModule::OnHandleEvent(int key, const EventArgs* args) {
   if (key != static_cast<int>(EnumEvent::Answer) && key != static_cast<int>(EnumEvent::AnswerByHintComplete)) return;
@@ -152,7 +153,7 @@ void ButtosModule::ApplyVerdict(const ButtonInfo& info) {
   if (info.IsCorrcet) {
     assets->SetCorrectNum(assets->CorrectNum() + 1);
     const int round = assets->Round();
-    const int g = round == 2 ? info.Grade * 2 : info.Grade;
+    const int g = RoundPoints(info, round);
     switch (round) {
       case 0: assets->SetRoundFirst(assets->RoundFirst() + g); break;
       case 1: assets->SetRoundSecond(assets->RoundSecond() + g); break;

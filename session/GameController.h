@@ -43,8 +43,6 @@ class GameController : public SceneController, public SettlementHost, public Ses
   static constexpr int kDeletesBeforeVideoOffer = 3;
   // The hint's price label from level 5 on.
   static constexpr int TipDiamond = 40;
-  // Levels whose hint is free.
-  static constexpr int kFreeHintLastGrade = 4;
 
   GameController();
   ~GameController() override;

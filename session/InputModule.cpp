@@ -38,7 +38,7 @@ void EmitInput(const std::string& text) {
 
 }  // namespace
 
-// --- letter keys ------------------------------------------------------------------------------
+// --- letter keys
 
 void InputLetterObject::Prepare(InputModule& keyboard) {
   m_keyboard = &keyboard;
@@ -64,7 +64,7 @@ void InputLetterObject::OnClick() {
   if (!m_letter.empty()) EmitInput(m_letter);
 }
 
-// --- keyboard ---------------------------------------------------------------------------------
+// --- keyboard
 
 bool InputModule::Bind() {
   Binder bind(GetNode(), "GameScene");
@@ -166,7 +166,7 @@ void InputModule::ButtonSpaceClickEvent() {
 
 void InputModule::ButtonMaskClickEvent() { PlayUiSound(CustomAudioType::Tap); }
 
-// --- physical keyboard ------------------------------------------------------------------------
+// --- physical keyboard
 
 bool InputModule::Reachable(Node& key) const {
   if (!key.ActiveInHierarchy()) return false;

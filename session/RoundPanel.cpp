@@ -3,6 +3,7 @@
 #include "engine/Layout.h"
 #include "engine/Tween.h"
 #include "locale/LocalizationController.h"
+#include "quiz/LevelRules.h"
 #include "session/GameController.h"
 #include "session/SessionUi.h"
 #include "state/AssetController.h"
@@ -44,7 +45,7 @@ void RoundPanel::PlayAnimator(bool isClear) {
 
   if (auto logo = LocalizationController::GetLoacalImageForType(LanguageImageType::RoundLogo)) SetSprite(_LogoRound, *logo);
   // A new level is never played at double points, whatever round the store still holds.
-  const bool doubled = !isClear && round == 2;
+  const bool doubled = !isClear && IsDoubledRound(round);
   SetActive(_Double, doubled);
   if (doubled) {
     if (auto points = LocalizationController::GetLoacalImageForType(LanguageImageType::Points)) SetSprite(_Double, *points);

@@ -60,7 +60,7 @@ int ClampToInt(long long value) {
 
 }  // namespace
 
-// ============================================================================ lifetime
+// --- lifetime
 
 AssetController::AssetController() {
   if (!ClaimInstance(this, kTag)) return;
@@ -108,7 +108,7 @@ void AssetController::HandleEvent(int key, const EventArgs* args) {
   if (FirstJoin() != 1) SetFirstJoin(1);
 }
 
-// ============================================================================ store access
+// --- store access
 
 int AssetController::ReadInt(const StoreKey& key, int def) const {
   const Prefs* prefs = Engine().prefs;
@@ -152,7 +152,7 @@ std::optional<DateTime> AssetController::ReadDate(const StoreKey& key) const {
   return date;
 }
 
-// ============================================================================ language and keys
+// --- language and keys
 
 LanguageType AssetController::CurrentLanguageType() const {
   const LocalizationController* localization = LocalizationController::Instance();
@@ -172,7 +172,7 @@ std::optional<std::string> AssetController::GetLanguageSpriteForType(int ImageTy
   return LocalizationController::Instance()->GetSpriteByIdx(static_cast<int>(LanguageSpriteSlot(ImageType)));
 }
 
-// ============================================================================ progress
+// --- progress
 
 int AssetController::GameGradeNumber() const { return ReadInt(StoreKeys::GameGradeNumber, 1); }
 bool AssetController::SetGameGradeNumber(int value) { return WriteInt(StoreKeys::GameGradeNumber, value); }
@@ -198,7 +198,7 @@ bool AssetController::SetTotalPassNum(int value) { return WriteInt(StoreKeys::To
 int AssetController::TotalStar() const { return ReadInt(StoreKeys::TotalStar, 0); }
 bool AssetController::SetTotalStar(int value) { return WriteInt(StoreKeys::TotalStar, value); }
 
-// ============================================================================ balances
+// --- balances
 
 bool AssetController::WriteBalance(const StoreKey& key, int value) {
   if (!WriteInt(key, value)) return false;
@@ -211,7 +211,7 @@ bool AssetController::SetMoneyCoin(int value) { return WriteBalance(StoreKeys::M
 int AssetController::GemCoin() const { return ReadInt(StoreKeys::GemCoin, 500); }
 bool AssetController::SetGemCoin(int value) { return WriteBalance(StoreKeys::GemCoin, value); }
 
-// ============================================================================ round state
+// --- round state
 
 int AssetController::Round() const { return ReadInt(StoreKeys::Round, 0); }
 bool AssetController::SetRound(int value) { return WriteInt(StoreKeys::Round, value); }
@@ -226,7 +226,7 @@ bool AssetController::SetRoundSecond(int value) { return WriteInt(StoreKeys::Rou
 int AssetController::RoundThird() const { return ReadInt(StoreKeys::RoundThird, 0); }
 bool AssetController::SetRoundThird(int value) { return WriteInt(StoreKeys::RoundThird, value); }
 
-// ============================================================================ remembered lists
+// --- remembered lists
 
 std::string AssetController::GetCurrentScores() const { return ReadText(StoreKeys::CurrentScore); }
 
@@ -312,7 +312,7 @@ std::vector<std::string> AssetController::GetRecordAnswer() const {
   return parts;
 }
 
-// ============================================================================ player
+// --- player
 
 int AssetController::GameSettlementCount() const { return ReadInt(StoreKeys::GameSettlementCount, 0); }
 bool AssetController::SetGameSettlementCount(int value) {
@@ -351,7 +351,7 @@ bool AssetController::IsShowPlayerNamePopup() {
   return true;
 }
 
-// ============================================================================ application-wide
+// --- application-wide
 
 int AssetController::GameIsPlayVideo() const { return ReadInt(StoreKeys::GameIsPlayVideo, 0); }
 bool AssetController::SetGameIsPlayVideo(int value) { return WriteInt(StoreKeys::GameIsPlayVideo, value); }
@@ -402,7 +402,7 @@ bool AssetController::IsOldPlayer() {
   return Today() > Clock::DateOf(*first);
 }
 
-// ============================================================================ economy constants
+// --- economy constants
 
 std::shared_ptr<const GameDefaultAsset> AssetController::GetGameDefaultAsset() {
   if (CurrentGameDefaultAsset) return CurrentGameDefaultAsset;
@@ -428,7 +428,7 @@ int AssetController::VideoGetGem() const {
   return CurrentGameDefaultAsset ? CurrentGameDefaultAsset->VideoGetGem : 0;
 }
 
-// ============================================================================ currencies
+// --- currencies
 
 void AssetController::AddPropCountEvent(AssetType type, int count, const std::string& reason) {
   if (count < 0) {

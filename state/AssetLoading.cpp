@@ -75,7 +75,7 @@ bool IsFile(const std::string& path) {
   return !path.empty() && fs::is_regular_file(path, ec);
 }
 
-// --- taking objects out of package files ------------------------------------------------
+// --- taking objects out of package files
 
 std::shared_ptr<const GameDefaultAsset> ToDefaults(const json& object) {
   std::optional<GameDefaultAsset> asset = ParseGameDefaultAsset(object.dump(), kTag);
@@ -156,7 +156,7 @@ std::shared_ptr<const T> TakeObject(const std::string& path, std::string_view ob
   return result;
 }
 
-// --- steps A to E -----------------------------------------------------------------------
+// --- steps A to E
 
 Routine LoadContent(AssetController& controller, bool fromCache) {
   ResourceController& resources = ResourceController::Instance();
@@ -223,7 +223,7 @@ bool CacheIsNewer() {
   return native && cached && *native < *cached;
 }
 
-// --- web requests inside routines ---------------------------------------------------------
+// --- web requests inside routines
 
 struct PendingGet {
   bool done = false;
@@ -250,7 +250,7 @@ std::shared_ptr<PendingGet> StartGet(const std::string& url) {
   return pending;
 }
 
-// --- downloads ----------------------------------------------------------------------------
+// --- downloads
 
 // Writes bytes to the cache file at `relative` (checked by IsSafeCachePath): to a temporary file
 // first, synced, then renamed over the old one, so the cache never holds a half-written package.
@@ -364,7 +364,7 @@ void StartDownload(AssetController& controller, const std::string& path) {
   });
 }
 
-// --- version check ------------------------------------------------------------------------
+// --- version check
 
 // Fills m_remoteResourceItemList (and the expected hashes) from the server's list.
 void BuildDownloadList(AssetController& controller, const ResourceConfig& remote) {
@@ -473,7 +473,7 @@ Routine LoadManifest(AssetController& controller) {
 
 }  // namespace
 
-// ============================================================================ AssetController
+// --- AssetController
 
 void AssetController::NativeCheckVersion() {
   if (IsDuplicate()) return;  // only the live instance loads content
@@ -516,7 +516,7 @@ void AssetController::LoadStageAssetDone() {
   AssetIsLoaded = true;
 }
 
-// ============================================================================ state for tests
+// --- state for tests
 
 namespace AssetLoading {
 

@@ -13,7 +13,7 @@
 
 namespace wp::Utils {
 
-// ============================================================================ IncreaseAnim
+// --- IncreaseAnim
 
 TweenPtr Main::IncreaseAnim(Text* text, long long startValue, long long targetValue, int type) {
   if (!text) return nullptr;
@@ -29,7 +29,7 @@ TweenPtr Main::IncreaseAnim(Text* text, long long startValue, long long targetVa
   });
 }
 
-// ============================================================================ BatchCreate
+// --- BatchCreate
 
 std::vector<Node*> Main::BatchCreate(Node* parent, const Layout* layout, int count, bool keepChildren) {
   std::vector<Node*> created;
@@ -40,7 +40,7 @@ std::vector<Node*> Main::BatchCreate(Node* parent, const Layout* layout, int cou
   return created;
 }
 
-// ============================================================================ GetPosAtText
+// --- GetPosAtText
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 namespace wp {
 
-// --- animations --------------------------------------------------------------------------------
+// --- animations
 
 void BasePopup::StopAnimations() {
   if (m_showSeq) m_showSeq->Kill();
@@ -74,7 +74,7 @@ void BasePopup::HidePopupEvent(std::function<void()> HideOverPopup) {
 
 bool BasePopup::IsShowing() const { return GetNode().Active(); }
 
-// --- set-up and shortcuts ----------------------------------------------------------------------
+// --- set-up and shortcuts
 
 bool BasePopup::Build(Binder& bind) {
   BackImageObject = bind.Find("BackImage");

@@ -30,7 +30,7 @@ Random& Dice() { return Engine().random ? *Engine().random : Random::Default(); 
 
 }  // namespace
 
-// ============================================================================ economy
+// --- economy
 
 int SettlementEconomy::BaseReward(int levelPoints) { return std::max(kMinReward, levelPoints); }
 
@@ -43,7 +43,7 @@ int SettlementEconomy::DrawMultiplier(Random& random) {
   return 1;
 }
 
-// ============================================================================ set-up
+// --- set-up
 
 bool GameFinishedPop::Build(Binder& bind) {
   if (!BasePopup::Build(bind)) return false;
@@ -116,7 +116,7 @@ bool GameFinishedPop::VideoWatched() const {
   return host && host->VideoWatchedInLevel();
 }
 
-// ============================================================================ opening
+// --- opening
 
 void GameFinishedPop::ShowPopupEvent(std::function<void()> ShowOverEvent) {
   ResetClick();
@@ -178,7 +178,7 @@ void GameFinishedPop::ShowStage(Stage stage) {
   }
 }
 
-// ============================================================================ the card pick
+// --- the card pick
 
 void GameFinishedPop::OnCardItemSelect(int key, const EventArgs* args) {
   if (m_stage != Stage::Picking || !IsShowing()) return;
@@ -250,7 +250,7 @@ void GameFinishedPop::OnCardItemClaim(int key, const EventArgs* args) {
   ShowStage(Stage::Claimed);
 }
 
-// ============================================================================ next level
+// --- next level
 
 bool GameFinishedPop::NotEnoughCoinsShown() const { return m_notice && m_notice->Active(); }
 

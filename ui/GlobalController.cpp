@@ -74,7 +74,7 @@ std::string EncodeQueryValue(std::string_view value) {
 
 }  // namespace
 
-// ============================================================================ lifetime
+// --- lifetime
 
 GlobalController::GlobalController() { ClaimInstance(this, kTag); }
 
@@ -107,7 +107,7 @@ void GlobalController::OnDisable() {
   m_subscribed = false;
 }
 
-// ============================================================================ configuration
+// --- configuration
 
 void GlobalController::LoadGlobalConfig() {
   std::optional<GlobalConfig> loaded;
@@ -134,7 +134,7 @@ void GlobalController::LoadGlobalConfig() {
   m_cdnUrl = m_config.CdnUrl.empty() ? std::string(ResourceController::kDefaultCdnUrl) : m_config.CdnUrl;
 }
 
-// ============================================================================ login days
+// --- login days
 
 std::string GlobalController::FirstLoginDay() const { return ReadText(StoreKeys::FirstLoginDay); }
 
@@ -180,7 +180,7 @@ void GlobalController::OnLogin(int, const EventArgs*) {
   StartCumulativeOnlineTimeLogic();
 }
 
-// ============================================================================ online time
+// --- online time
 
 void GlobalController::StartCumulativeOnlineTimeLogic() {
   if (IsDuplicate() || CumulativeOnlineTime() > kOnlineTimeCap) return;
@@ -221,7 +221,7 @@ std::optional<int> GlobalController::DaysSinceFirstLoginDay() const {
   return WholeDaysBetween(*day, Clock::Today());
 }
 
-// ============================================================================ platform
+// --- platform
 
 bool GlobalController::IsNetworkAvailable() const {
   const Platform* platform = Engine().platform;

@@ -21,7 +21,7 @@ void PopupRequest::ReportBadInfo(std::size_t i) const {
              row ? row->name : "an unknown kind", i, DescribeArgs(&infos));
 }
 
-// --- lifetime ----------------------------------------------------------------------------------
+// --- lifetime
 
 PopupController::PopupController() {
   if (!ClaimInstance(this, kTag)) return;
@@ -41,7 +41,7 @@ bool PopupController::RegisterPopup(PopupKind kind, Entry entry) {
   return true;
 }
 
-// --- requests ----------------------------------------------------------------------------------
+// --- requests
 
 void PopupController::ShowGamePopupEvent(PopupKind popupKind, std::string showReason,
                                          std::function<void()> nextEvent, EventArgs infos) {
@@ -118,7 +118,7 @@ void PopupController::HandleEvent(int key, const EventArgs* args) {
   if (!text.empty()) ShowGameTipsEvent(text, false);
 }
 
-// --- where popups go ---------------------------------------------------------------------------
+// --- where popups go
 
 std::string PopupController::SceneName() {
   if (SceneController::HomeScene()) return "Home";

@@ -112,7 +112,7 @@ class PopupController : public Owned, public SingleInstance<PopupController> {
   EventSubscription m_floatTip;
 };
 
-// --- template ------------------------------------------------------------------------------
+// --- template
 
 template <class T>
 PopupController::Entry PopupController::EntryFor(std::string layoutName,

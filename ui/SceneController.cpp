@@ -21,7 +21,7 @@ SceneController::SceneController(Screen screen) : m_screen(screen) { Slot(screen
 SceneController* SceneController::HomeScene() { return Slot(Screen::Home).Get(); }
 SceneController* SceneController::GameScene() { return Slot(Screen::Game).Get(); }
 
-// --- layers ------------------------------------------------------------------------------------
+// --- layers
 
 Node& SceneController::PopupLayer() {
   if (!PopupModlue) {
@@ -74,7 +74,7 @@ void SceneController::BuildTips() {
   GameTipsText = &label;
 }
 
-// --- floating tip ------------------------------------------------------------------------------
+// --- floating tip
 
 void SceneController::ShowGameTipsObject(const std::string& tipsInfo) {
   Node& tip = TipsObject();
@@ -94,7 +94,7 @@ void SceneController::ShowGameTipsObject(const std::string& tipsInfo) {
   });
 }
 
-// --- shortcuts ---------------------------------------------------------------------------------
+// --- shortcuts
 
 std::string SceneController::GetLocaleTextForKey(std::string_view key, std::string_view defaultVal) {
   return LocalizationController::GetLocaleTextForKey(key, defaultVal);

@@ -13,7 +13,7 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using Fault = ContentServer::Fault;
 
-// --- the choice of source -------------------------------------------------------------------
+// --- the choice of source
 
 TEST_F(ContentTest, FreshInstallLoadsTheShippedPackagesAfterTheirWaits) {
   BuildShipped("1.0.0");
@@ -175,7 +175,7 @@ TEST_F(ContentTest, PackageObjectsAreReusedUntilReleased) {
   EXPECT_LT(ResourceController::Instance().LoadedAssetCount(), before);
 }
 
-// --- the version check ---------------------------------------------------------------------
+// --- the version check
 
 TEST_F(ContentTest, ServerVersionEqualToTheCachedOneRequestsNoFile) {
   BuildShipped("1.0.0");
@@ -248,7 +248,7 @@ TEST_F(ContentTest, UpdateFromTheServerEndToEndAndTheNextStartPlaysFromTheCache)
   EXPECT_THAT(std::vector<std::string>(requested.begin() + asked, requested.end()), ElementsAre("abver.json"));
 }
 
-// --- faults -----------------------------------------------------------------------------------
+// --- faults
 
 struct BadAbver {
   const char* name;

@@ -11,6 +11,15 @@
 namespace wp {
 namespace {
 
+TEST(Utf8Test, EncodesOneToFourByteCodePoints) {
+  EXPECT_EQ(utf8::Encode(U"a\u00F1\u20AC\U0001F600"), "a\xC3\xB1\xE2\x82\xAC\xF0\x9F\x98\x80");
+  EXPECT_EQ(utf8::Encode(U"\u007F\u0080\u07FF\u0800\uFFFF\U00010000"),
+            "\x7F\xC2\x80\xDF\xBF\xE0\xA0\x80\xEF\xBF\xBF\xF0\x90\x80\x80");
+  std::string out = "x";
+  utf8::Append(out, U'\u00E9');
+  EXPECT_EQ(out, "x\xC3\xA9");
+}
+
 TEST(Utf8Test, CountsCharactersAndTreatsBrokenBytesAsOne) {
   struct Case {
     std::string text;

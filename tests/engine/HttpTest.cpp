@@ -169,7 +169,7 @@ class HttpTest : public ::testing::Test {
 
 }  // namespace
 
-// --- answers ----------------------------------------------------------------------------
+// --- answers
 
 TEST_F(HttpTest, SuccessCarriesStatusBodyAndHeadersLookedUpWithoutCase) {
   Http http;
@@ -254,7 +254,7 @@ TEST_F(HttpTest, RedirectsAreFollowedWithinLimitsAndOnlyToTheWeb) {
   }
 }
 
-// --- transfer failures ------------------------------------------------------------------
+// --- transfer failures
 
 TEST_F(HttpTest, RefusedConnectionAndTimeoutAreFailures) {
   Http::Options options;
@@ -301,7 +301,7 @@ TEST_F(HttpTest, BodiesAboveTheLimitAreRefused) {
   EXPECT_NE(r.error.find("larger"), std::string::npos) << r.error;
 }
 
-// --- several requests -------------------------------------------------------------------
+// --- several requests
 
 TEST_F(HttpTest, FiveDownloadsRunInParallel) {
   Http http;

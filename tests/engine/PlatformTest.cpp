@@ -42,7 +42,7 @@ class EnvGuard {
 
 }  // namespace
 
-// --- language ---------------------------------------------------------------------------
+// --- language
 
 TEST(PlatformLanguage, LocaleNamesGiveCodeRegionAndName) {
   const struct {
@@ -92,7 +92,7 @@ TEST(PlatformLanguage, EnvironmentIsReadInPosixOrder) {
   }
 }
 
-// --- identity, network, folders ---------------------------------------------------------
+// --- identity, network, folders
 
 TEST(Platform, DefaultsAndSetters) {
   EnvGuard env;
@@ -150,7 +150,7 @@ TEST(Platform, PersistentFolderFollowsXdgRules) {
   EXPECT_EQ(platform.PersistentDataPath(), "/elsewhere");
 }
 
-// --- URLs -------------------------------------------------------------------------------
+// --- URLs
 
 TEST(PlatformUrl, OnlyWebUrlsWithAHostAreOpened) {
   const struct {

@@ -58,7 +58,7 @@ std::vector<fs::path> MovedAsideFiles(const fs::path& folder) {
 
 }  // namespace
 
-// --- reads and types --------------------------------------------------------------------
+// --- reads and types
 
 TEST_F(PrefsTest, MissingKeysAndOtherTypesReadAsTheDefault) {
   Prefs prefs(path);
@@ -90,7 +90,7 @@ TEST_F(PrefsTest, SixtyFourBitValuesAreKeptAndClampedForIntReads) {
   EXPECT_EQ(prefs.GetInt("small"), INT_MIN);
 }
 
-// --- persistence ------------------------------------------------------------------------
+// --- persistence
 
 TEST_F(PrefsTest, ValuesSurviveReopenExactly) {
   const std::string injection = "x'); DROP TABLE prefs; --";
@@ -160,7 +160,7 @@ TEST_F(PrefsTest, DumpListsEveryKeyAsJson) {
   EXPECT_EQ(std::get<std::int64_t>(entries[1].value), 2);
 }
 
-// --- damaged files ----------------------------------------------------------------------
+// --- damaged files
 
 namespace {
 
@@ -262,7 +262,7 @@ TEST_F(PrefsTest, UnusableFolderGivesAClosedStoreThatRefusesWrites) {
   EXPECT_FALSE(errors.lines.empty());
 }
 
-// --- failed writes ----------------------------------------------------------------------
+// --- failed writes
 
 TEST_F(PrefsTest, FailedWritesReportFailureAndKeepMemoryAsOnDisk) {
   Prefs prefs(path);
@@ -361,7 +361,7 @@ TEST_F(PrefsTest, ABatchThatCannotStartFailsItsWritesAndKeepsMemoryAsOnDisk) {
   EXPECT_FALSE(reopened.HasKey("new"));
 }
 
-// --- crash safety -----------------------------------------------------------------------
+// --- crash safety
 
 namespace {
 

@@ -28,7 +28,7 @@ class SequenceTest : public ::testing::Test {
   }
 };
 
-// --- the popup timelines ---------------------------------------------------------------------
+// --- the popup timelines
 
 // Open: opacity to 0.2, panel hidden, popup shown; fade to 1 over 0.2 s alongside a sequence:
 // scale to 0 over 0.125 s, show the panel, scale 1.02 / 0.975 / 1 over 0.25 / 0.15 / 0.12 s, done.
@@ -90,9 +90,15 @@ TEST_F(SequenceTest, PopupOpenShowsThePanelAt0125AndFinishesAt0645) {
   for (const Instant& at : instants) {
     AdvanceTo(at.t);
     EXPECT_EQ(panel.Active(), at.panelVisible) << at.t;
-    if (at.scale) EXPECT_EQ(panel.Scale().x, *at.scale) << at.t;
-    if (at.opacity) EXPECT_EQ(popup.Opacity(), *at.opacity) << at.t;
-    if (!at.opacity) EXPECT_LT(popup.Opacity(), 1.0f) << at.t;
+    if (at.scale) {
+      EXPECT_EQ(panel.Scale().x, *at.scale) << at.t;
+    }
+    if (at.opacity) {
+      EXPECT_EQ(popup.Opacity(), *at.opacity) << at.t;
+    }
+    if (!at.opacity) {
+      EXPECT_LT(popup.Opacity(), 1.0f) << at.t;
+    }
     EXPECT_EQ(shown, at.shown) << at.t;
   }
 }
@@ -135,7 +141,7 @@ TEST_F(SequenceTest, PopupCloseRunsTheContinuationAt04WhileThePopupIsStillActive
   EXPECT_EQ(panel.Scale().x, 0.0f);
 }
 
-// --- building --------------------------------------------------------------------------------
+// --- building
 
 TEST_F(SequenceTest, AppendJoinInsertAndCallbacksLandAtTheirTimes) {
   auto seq = Sequence::Create(popup.Ref());

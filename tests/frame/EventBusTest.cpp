@@ -34,7 +34,7 @@ struct Probe : Owned {
   OnHandleEventCallback Cb() { return {this, &Probe::Handle}; }
 };
 
-// --- callback identity ---------------------------------------------------------------------
+// --- callback identity
 
 struct Base : Owned {
   virtual ~Base() = default;
@@ -62,7 +62,7 @@ TEST(OnHandleEventCallback, EqualWhenOwnerAndMethodAreTheSame) {
   EXPECT_EQ(d.overrides, 1);
 }
 
-// --- mutation during emission ----------------------------------------------------------------
+// --- mutation during emission
 
 // A, B and C subscribed in that order; D ready to be added.
 struct Dispatch {
@@ -177,7 +177,7 @@ TEST(EventCallbackHandler, DuplicateIsRefusedAndRemovalTakesTheEqualOne) {
   EXPECT_EQ(f.EmitOnce(), (Trace{"A", "C", "B.Other"}));
 }
 
-// --- lifetime: owners that die during an emission --------------------------------------------
+// --- lifetime: owners that die during an emission
 
 // Owns its subscription through a token, and deletes itself when called if told to.
 struct Disposable : Owned {
@@ -227,7 +227,7 @@ TEST(EventListener, SubscriberDestroyedBeforeItsTurnIsNotCalled) {
   EXPECT_EQ(bus.Count(EnumEvent::Prop), 1u);
 }
 
-// --- EventListener ---------------------------------------------------------------------------
+// --- EventListener
 
 struct Receiver : Owned {
   int calls = 0;
@@ -354,7 +354,7 @@ TEST(EventListener, DebugLinePerCallbackOnlyWhenDebugLinesAreKept) {
   }
 }
 
-// --- scoped subscription token ------------------------------------------------------------------
+// --- scoped subscription token
 
 TEST(EventSubscription, EndsTheSubscriptionWhenDestroyedOrReset) {
   EventListener bus;
@@ -411,7 +411,7 @@ TEST(EventSubscription, OutlivingClearAllIsHarmless) {
   EXPECT_EQ(s.calls, 1);
 }
 
-// --- argument accessors ------------------------------------------------------------------------
+// --- argument accessors
 
 TEST(EventArgs, MissingArgumentsGiveTheFallbackSilently) {
   const EventArgs empty;

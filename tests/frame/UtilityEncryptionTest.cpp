@@ -46,7 +46,7 @@ class EncryptionFiles : public ::testing::Test {
   fs::path dir;
 };
 
-// --- MD5 ------------------------------------------------------------------------------------
+// --- MD5
 
 struct DigestCase {
   const char* text;
@@ -91,7 +91,7 @@ TEST_F(EncryptionFiles, UnreadableFileLogsAndGivesThePathBack) {
   }
 }
 
-// --- XOR container ----------------------------------------------------------------------------
+// --- XOR container
 
 TEST(XorContainer, LayoutAndRoundTripForEveryOffset) {
   const auto& key = Encryption::SecretKey();

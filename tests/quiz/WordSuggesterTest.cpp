@@ -104,7 +104,7 @@ TEST(ChangeWordTest, FoldsAnAccentOnlyWhenThePlainLetterIsThere) {
   EXPECT_EQ(words.EsSpecialWord().size(), 5u);
 }
 
-// --- suggestions through AssetController, with real English lists -------------------------
+// --- suggestions through AssetController, with real English lists
 
 class SuggestionTest : public QuizTest {
  protected:
@@ -218,7 +218,7 @@ TEST_F(SuggestionTest, PortugueseTypedCedillaAndFolding) {
   EXPECT_EQ(words.GetTheTipsWordEvent("ac", context), "");
 }
 
-// --- the index agrees with the plain scan -------------------------------------------------
+// --- the index agrees with the plain scan
 
 void CompareOnEveryPrefix(WordSuggester& words, const PlainSuggest& plain, SuggestionContext context,
                           const std::vector<std::string>& source) {

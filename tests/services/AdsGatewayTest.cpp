@@ -134,7 +134,7 @@ class AdsGatewayTest : public stest::EngineFixture {
   AdEvents events;
 };
 
-// ============================================================================ no key
+// --- no key
 
 TEST_F(AdsGatewayTest, WithoutAnSdkKeyNothingStartsAndEveryShowIsRefused) {
   Start({}, /*withKey=*/false);
@@ -155,7 +155,7 @@ TEST_F(AdsGatewayTest, WithoutAnSdkKeyNothingStartsAndEveryShowIsRefused) {
   EXPECT_EQ(assets->GameShowInterstitialAdsCount(), 0);
 }
 
-// ============================================================================ rewarded
+// --- rewarded
 
 TEST_F(AdsGatewayTest, RewardedRunsExactlyOneHandlerAndReportsTheView) {
   struct Case {
@@ -195,7 +195,9 @@ TEST_F(AdsGatewayTest, RewardedRunsExactlyOneHandlerAndReportsTheView) {
     EXPECT_EQ(events.Count(EventKey::ADS_SHOW), c.displayFails ? 0 : 1);
     EXPECT_EQ(events.Count(EventKey::ADS_HIDE), c.displayFails ? 0 : 1);
     EXPECT_EQ(events.Count(EventKey::ADS_REWARDED_DISPLAY_FAILED), c.displayFails ? 1 : 0);
-    if (c.received) EXPECT_EQ(Records("user_add")[0], (nlohmann::json{{"total_reward_ad_num", 1}}));
+    if (c.received) {
+      EXPECT_EQ(Records("user_add")[0], (nlohmann::json{{"total_reward_ad_num", 1}}));
+    }
     m_loop.Advance(1);
     EXPECT_TRUE(Bridge().IsRewardedAvailable()) << "the next video is loaded after each one";
   }
@@ -220,7 +222,7 @@ TEST_F(AdsGatewayTest, UnknownKindUsesAnEmptyPlacement) {
   EXPECT_EQ(Network().ShowingPlacement(), "");
 }
 
-// ============================================================================ interstitial
+// --- interstitial
 
 TEST_F(AdsGatewayTest, InterstitialsStartAtGradeFour) {
   struct Case {
@@ -271,7 +273,7 @@ TEST_F(AdsGatewayTest, InterstitialDisplayFailureRunsTheFailureHandlerOnly) {
   EXPECT_EQ(Bridge().InterstitialADSDisplayCount(), 0);
 }
 
-// ============================================================================ reloading
+// --- reloading
 
 TEST_F(AdsGatewayTest, FailedLoadsBackOffAndASuccessResetsTheWait) {
   Net::Settings s;
@@ -310,7 +312,7 @@ TEST(AdsBackOff, DelaySeries) {
   for (int n = 0; n < 9; ++n) EXPECT_DOUBLE_EQ(BridgeController::RetryDelaySeconds(n), expected[n]) << n;
 }
 
-// ============================================================================ milestones
+// --- milestones
 
 TEST_F(AdsGatewayTest, MilestonesFallOnTheirDays) {
   enum class Show { Rewarded, Interstitial };
@@ -360,7 +362,7 @@ TEST_F(AdsGatewayTest, MilestonesFallOnTheirDays) {
   }
 }
 
-// ============================================================================ banner
+// --- banner
 
 TEST_F(AdsGatewayTest, BannerAskedForDuringStartUpAppearsOnceTheAdsAreUp) {
   Network().SetOverlayParent(&layer);
@@ -375,7 +377,7 @@ TEST_F(AdsGatewayTest, BannerAskedForDuringStartUpAppearsOnceTheAdsAreUp) {
   EXPECT_FALSE(banner->Active());
 }
 
-// ============================================================================ idle interstitial
+// --- idle interstitial
 
 TEST_F(AdsGatewayTest, LevelIdleTimerShowsTwoInterstitialsAtMostAndPausesDuringThem) {
   Start();
@@ -466,7 +468,7 @@ TEST_F(AdsGatewayTest, ASecondClickControllerStaysInert) {
   EXPECT_TRUE(second.TimeIsOver);
 }
 
-// ============================================================================ test scene
+// --- test scene
 
 TEST_F(AdsGatewayTest, TestSceneDrivesEveryPathOnTheBridgesOwnAdLayer) {
   // The bridge starts before any screen exists; its ads find the persistent root when shown.

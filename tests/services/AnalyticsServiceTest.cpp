@@ -35,7 +35,7 @@ class AnalyticsServiceTest : public stest::EngineFixture {
   }
 };
 
-// --- records ---------------------------------------------------------------------------------
+// --- records
 
 TEST_F(AnalyticsServiceTest, EventLineCarriesSuperDynamicAndOwnPropertiesInPrecedenceOrder) {
   auto service = Started(Config());
@@ -135,7 +135,7 @@ TEST_F(AnalyticsServiceTest, LineCutShortByACrashIsPassedOverAndTheNextRecordSta
   EXPECT_EQ(service->UnsentCount(), 0u);
 }
 
-// --- delivery --------------------------------------------------------------------------------
+// --- delivery
 
 TEST_F(AnalyticsServiceTest, PostsBatchAsJsonArrayAndNeverSendsAnAcceptedEventAgain) {
   ReportServer server;

@@ -41,7 +41,7 @@ class BridgeControllerTest : public stest::EngineFixture {
   support::LogCapture m_log;
 };
 
-// --- start-up ------------------------------------------------------------------------------
+// --- start-up
 
 TEST_F(BridgeControllerTest, InitializeRunsOnceAndStartsOnlyTheConfiguredLayers) {
   Bridge().Initialize(Config(true, false));
@@ -76,7 +76,7 @@ TEST_F(BridgeControllerTest, AnalyticsIdentifiesByAStoredDeviceIdAndSetsLoginTim
   EXPECT_EQ(Bridge().GetDeviceId(), device);
 }
 
-// --- routing ---------------------------------------------------------------------------------
+// --- routing
 
 TEST_F(BridgeControllerTest, TrackEventGoesToAnalyticsOnlyOrElseToSocialAndUsage) {
   struct Case {
@@ -165,7 +165,7 @@ TEST_F(BridgeControllerTest, TrackEventAdjustOnlyWritesItsDebugLine) {
   }
 }
 
-// --- without analytics -------------------------------------------------------------------------
+// --- without analytics
 
 TEST_F(BridgeControllerTest, UserPropertyAndAnalyticsCallsDoNothingWithoutAnalytics) {
   Bridge().Initialize(Config(false, true));
@@ -193,7 +193,7 @@ TEST_F(BridgeControllerTest, UserPropertyAndAnalyticsCallsDoNothingWithoutAnalyt
   EXPECT_FALSE(m_prefs->HasKey(BridgeController::kDeviceIdKey));
 }
 
-// --- dynamic properties ------------------------------------------------------------------------
+// --- dynamic properties
 
 // Stands in for the game state's provider: reads the current value at each call.
 struct LanguageProvider {

@@ -125,7 +125,9 @@ TEST_F(SocialLayerTest, ShareRecordsPostedLinksOnly) {
     EXPECT_EQ(got->Cancelled, c.cancelled);
     EXPECT_EQ(!got->Error.empty(), c.hasError);
     ASSERT_EQ(social.SharedLinks().size(), c.links);
-    if (c.links) EXPECT_EQ(social.SharedLinks()[0], "https://wordpoll.org/share/en/level/3");
+    if (c.links) {
+      EXPECT_EQ(social.SharedLinks()[0], "https://wordpoll.org/share/en/level/3");
+    }
   }
 }
 

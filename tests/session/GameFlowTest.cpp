@@ -45,7 +45,7 @@ class GameFlowTest : public SessionTest {
   std::string MarkSprite(int i) { return At("ScorePanel/WrongNode/Mark" + std::to_string(i))->Get<Image>()->sprite; }
 };
 
-// ============================================================================ screen start
+// --- screen start
 
 TEST_F(GameFlowTest, ScreenStartBuildsRoundZeroAndReportsTheLevelOnce) {
   GameController& game = Enter();
@@ -91,7 +91,7 @@ TEST_F(GameFlowTest, BoardSequenceRunsOnItsTimeline) {
   EXPECT_EQ(At("ScorePanel/RoundNode")->Scale(), (Vec2{1, 1}));
 }
 
-// ============================================================================ verdicts
+// --- verdicts
 
 TEST_F(GameFlowTest, FortyThirtyTwentyTenClearsOnlyWithAllFour) {
   GameController& game = Enter();
@@ -278,7 +278,7 @@ TEST_F(GameFlowTest, NoVideoShowsTheNoticeAndChangesNothing) {
   EXPECT_EQ(m_assets->Round(), 0);
 }
 
-// ============================================================================ level
+// --- level
 
 TEST_F(GameFlowTest, SettlingRoundsOfHundredSeventyAndHundredSixtyAddsThreeHundredThirty) {
   Enter();
@@ -421,7 +421,7 @@ TEST_F(GameFlowTest, FreshLevelBannerShowsTheFirstRoundPictureWhateverRoundIsSto
   EXPECT_EQ(At("RoundPanel/Double")->Get<Image>()->sprite, "points_en");
 }
 
-// ============================================================================ all levels
+// --- all levels
 
 TEST_F(GameFlowTest, AfterTheLastLevelTheScreenShowsTheAllLevelsCard) {
   m_assets->SetGameGradeNumber(kLevels + 1);

@@ -14,7 +14,7 @@ bool HasKey(const std::vector<std::string>& keys, const std::string& key) {
 
 using PlayerStoreTest = StateTest;
 
-// --- key forms ------------------------------------------------------------------------------
+// --- key forms
 
 struct KeyFormCase {
   const char* name;
@@ -131,7 +131,7 @@ TEST_F(PlayerStoreTest, WritesFailWithoutAStoreAndReadsGiveDefaults) {
   EXPECT_TRUE(errors.Has("No store is open"));
 }
 
-// --- flags ----------------------------------------------------------------------------------
+// --- flags
 
 TEST_F(PlayerStoreTest, SocialRewardFlagCanOnlyBeSet) {
   EXPECT_FALSE(assets.IsReceiveFacebookRewardCoin());
@@ -163,7 +163,7 @@ TEST_F(PlayerStoreTest, NamePromptWaitsForLevelTwoAndShowsOncePerLanguage) {
   EXPECT_TRUE(assets.IsShowPlayerNamePopup());
 }
 
-// --- player name ----------------------------------------------------------------------------
+// --- player name
 
 TEST_F(PlayerStoreTest, PlayerNameComesFromTheTextTableOnFirstUse) {
   EXPECT_EQ(assets.PlayerName(), "???");
@@ -183,7 +183,7 @@ TEST_F(PlayerStoreTest, PlayerNameComesFromTheTextTableOnFirstUse) {
   EXPECT_EQ(prefs->GetString("Spainplayername"), "???");
 }
 
-// --- dates ----------------------------------------------------------------------------------
+// --- dates
 
 TEST_F(PlayerStoreTest, OldPlayerFromTheDayAfterTheFirstDay) {
   SetNow(2024, 3, 9, 23, 59, 59);
@@ -220,7 +220,7 @@ TEST_F(PlayerStoreTest, DailyGiftIsOfferedOncePerDay) {
   EXPECT_TRUE(assets.ShowDailyGiftPanel());
 }
 
-// --- constants asset ------------------------------------------------------------------------
+// --- constants asset
 
 TEST_F(PlayerStoreTest, MissingConstantsAssetFallsBackToDefaultsAndIsKept) {
   support::LogCapture errors(log::kError);
@@ -258,7 +258,7 @@ TEST_F(PlayerStoreTest, ConstantsAssetLoadsByNameOnFirstUse) {
   }
 }
 
-// --- current level --------------------------------------------------------------------------
+// --- current level
 
 std::shared_ptr<GameLevelAsset> Package(std::vector<int> grades) {
   auto package = std::make_shared<GameLevelAsset>();
@@ -323,7 +323,7 @@ TEST_F(PlayerStoreTest, EachLanguageHasItsOwnGrade) {
   EXPECT_EQ(assets.GetCurrentLevelInfo()->GradeNumber, 1);
 }
 
-// --- instance -------------------------------------------------------------------------------
+// --- instance
 
 TEST_F(PlayerStoreTest, ASecondControllerDoesNotReplaceTheFirst) {
   EXPECT_EQ(AssetController::Instance(), &assets);

@@ -34,7 +34,7 @@ std::vector<std::string> ChildNames(const Node& node) {
   return names;
 }
 
-// --- BatchCreate ----------------------------------------------------------------------------
+// --- BatchCreate
 
 TEST_F(UtilsTest, BatchCreateCopiesTheLayoutUnderTheParent) {
   auto row = Layout::Parse(R"({"name": "Row", "rect": [0, 0, 100, 20], "children": [{"name": "Label", "text": {}}]})",
@@ -71,7 +71,7 @@ TEST_F(UtilsTest, BatchCreateCopiesTheLayoutUnderTheParent) {
   }
 }
 
-// --- IncreaseAnim ---------------------------------------------------------------------------
+// --- IncreaseAnim
 
 TEST_F(UtilsTest, IncreaseAnimCountsToExactlyTheTarget) {
   const struct {
@@ -112,7 +112,7 @@ TEST_F(UtilsTest, IncreaseAnimStopsWithItsWidget) {
   EXPECT_FALSE(tween->IsComplete());
 }
 
-// --- GetPosAtText ---------------------------------------------------------------------------
+// --- GetPosAtText
 
 TEST_F(UtilsTest, CursorGoesAfterTheLastGlyphBeforeTheIndex) {
   Node& field = root.AddChild("Field");

@@ -35,7 +35,7 @@ class PackToolTest : public ::testing::Test {
   fs::path out = dir.Path() / "data";
 };
 
-// --- refusals ---------------------------------------------------------------------------
+// --- refusals
 
 struct Refusal {
   const char* name;
@@ -155,7 +155,7 @@ TEST_F(PackToolTest, CommandLineMistakesExitWithTwo) {
   }
 }
 
-// --- the data folder ------------------------------------------------------------------------
+// --- the data folder
 
 TEST_F(PackToolTest, BuildWritesResourcesAndPackagesWithMatchingHashes) {
   ASSERT_EQ(Build().status, 0);
@@ -219,7 +219,7 @@ TEST_F(PackToolTest, CdnUrlOptionGoesIntoGlobalConfig) {
   EXPECT_EQ(json::parse(ReadFile(out / "Resources" / "GlobalConfig.json"))["CdnUrl"], "http://127.0.0.1:8000");
 }
 
-// --- LevelWords -----------------------------------------------------------------------------
+// --- LevelWords
 
 TEST_F(PackToolTest, LevelWordsAreGeneratedPerLengthClassFromAnswersAndLevelWordsFile) {
   json levels = EnglishLevels();
@@ -259,7 +259,7 @@ TEST_F(PackToolTest, SpanishLevelWordsKeepTheirAccents) {
   EXPECT_EQ(words[3]["Words"], json({"APPLE", "LIMON", "LIMÓN", "PEARS", "PLUMS"}));
 }
 
-// --- the server tree ------------------------------------------------------------------------
+// --- the server tree
 
 TEST_F(PackToolTest, ServerTreeHasAbverWithTheManifestLastAndTheSamePackages) {
   ASSERT_EQ(Build().status, 0);

@@ -106,7 +106,7 @@ class GlobalControllerTest : public ::testing::Test {
   support::EngineRestore m_restore;  // last: Engine() comes back before the parts go
 };
 
-// --- configuration ------------------------------------------------------------------------
+// --- configuration
 
 TEST_F(GlobalControllerTest, ConfigurationFallsBackToEmptyWithOneErrorLine) {
   const struct {
@@ -173,7 +173,7 @@ TEST_F(GlobalControllerTest, StartOrderRunsEachServiceOnceAndEndsWithTheClockCal
   EXPECT_GT(calibration, bridge);
 }
 
-// --- single instance ----------------------------------------------------------------------
+// --- single instance
 
 TEST_F(GlobalControllerTest, ASecondControllerLeavesTheFirstAndRunsNothing) {
   LogCapture log;
@@ -197,7 +197,7 @@ TEST_F(GlobalControllerTest, ASecondControllerLeavesTheFirstAndRunsNothing) {
   EXPECT_EQ(EventListener::Instance().Count(EventKey::PLAYER_LOGIN_START), 0u);
 }
 
-// --- login days ---------------------------------------------------------------------------
+// --- login days
 
 TEST_F(GlobalControllerTest, FreshDataFolderStoresTheFirstDayAndCountsEachNewDayOnce) {
   LogCapture log;
@@ -245,7 +245,7 @@ TEST_F(GlobalControllerTest, DamagedLoginDaysStartAgainFromToday) {
   EXPECT_EQ(log.WithTag("GlobalController").size(), 2u);
 }
 
-// --- online time --------------------------------------------------------------------------
+// --- online time
 
 TEST_F(GlobalControllerTest, OnlineTimeOnTheFirstDaySendsItsThreeMilestones) {
   LogCapture log(log::kDebug);
@@ -312,7 +312,7 @@ TEST_F(GlobalControllerTest, OnlineTimeStopsAtItsCap) {
   EXPECT_EQ(global->CumulativeOnlineTime(), GlobalController::kOnlineTimeCap + 1);
 }
 
-// --- platform -----------------------------------------------------------------------------
+// --- platform
 
 TEST_F(GlobalControllerTest, NetworkStoreAndShare) {
   GlobalController controller;
@@ -340,7 +340,7 @@ TEST_F(GlobalControllerTest, NetworkStoreAndShare) {
   EXPECT_EQ(result, 99);
 }
 
-// --- focus --------------------------------------------------------------------------------
+// --- focus
 
 TEST_F(GlobalControllerTest, RegainingFocusOffersTheReturnInterstitial) {
   WriteConfig({{"TaAppId", "global-test"},

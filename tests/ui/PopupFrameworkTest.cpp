@@ -43,7 +43,7 @@ class PopupFrameworkTest : public UiTest {
   Node& Layer() { return *PopupController::CurrentPopupModule(); }
 };
 
-// ============================================================================ timelines
+// --- timelines
 
 TEST_F(PopupFrameworkTest, OpenTimelineHitsItsInstants) {
   MakeGameScreen();
@@ -132,7 +132,7 @@ TEST_F(PopupFrameworkTest, ReopeningDuringTheCloseKeepsThePopupAndStillRunsTheCl
   EXPECT_EQ(closed, 1);
 }
 
-// ============================================================================ the factory
+// --- the factory
 
 TEST_F(PopupFrameworkTest, SameKindTwiceSendsTwoEventsMakesOnePopupAndReplaysTheOpen) {
   MakeGameScreen();
@@ -249,7 +249,7 @@ TEST_F(PopupFrameworkTest, ASecondFactoryStandsAside) {
   EXPECT_EQ(PopupController::Instance(), m_popups.get());
 }
 
-// ============================================================================ tips popup (kind 12)
+// --- tips popup (kind 12)
 
 TEST_F(PopupFrameworkTest, TipsPopupRetriesAfterItsCloseAndTakesOneTap) {
   MakeGameScreen();
@@ -277,7 +277,7 @@ TEST_F(PopupFrameworkTest, TipsPopupRetriesAfterItsCloseAndTakesOneTap) {
   EXPECT_FALSE(popup->GetNode().Active());
 }
 
-// ============================================================================ floating tip
+// --- floating tip
 
 TEST_F(PopupFrameworkTest, FloatingTipShowsOnlyNonEmptyTexts) {
   auto& game = MakeGameScreen();

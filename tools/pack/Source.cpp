@@ -1,6 +1,7 @@
 #include "tools/pack/Source.h"
 
 #include "content/ResourceController.h"
+#include "engine/Utf8.h"
 #include "quiz/LevelAssetJson.h"
 #include "quiz/TextCase.h"
 
@@ -20,7 +21,7 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-// ============================================================================ small helpers
+// --- small helpers
 
 std::optional<std::string> ReadText(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -95,7 +96,7 @@ struct Place {
   }
 };
 
-// ============================================================================ levels
+// --- levels
 
 struct LevelReader {
   LanguageType language;
@@ -312,35 +313,13 @@ struct LevelReader {
   }
 };
 
-// ============================================================================ LevelWords
+// --- LevelWords
 
 bool IsSingleWord(const std::u32string& upper, LanguageType language) {
   if (upper.empty()) return false;
   for (char32_t c : upper)
     if (!IsWordLetter(c, language)) return false;
   return true;
-}
-
-std::string Encode(const std::u32string& text) {
-  std::string out;
-  for (char32_t c : text) {
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else if (c < 0x800) {
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      out += static_cast<char>(0xE0 | (c >> 12));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | (c >> 18));
-      out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
-  return out;
 }
 
 // Position k of LevelWords holds the words of k + 2 letters (position 5: seven or more), so the
@@ -356,7 +335,7 @@ void BuildLevelWords(LanguageContent& lang, const fs::path& extraFile, const std
         for (const std::string& spelling : a.Words) {
           const auto upper = Decode(ToUpper(spelling, lang.type));
           if (!upper || upper->size() < 2 || !IsSingleWord(*upper, lang.type)) continue;
-          classes[ClassOf(upper->size())].insert(Encode(*upper));
+          classes[ClassOf(upper->size())].insert(utf8::Encode(*upper));
         }
 
   std::error_code ec;
@@ -397,7 +376,7 @@ void BuildLevelWords(LanguageContent& lang, const fs::path& extraFile, const std
             d.Error(at + ": " + Quote(word) + fmt::format(" has {} letters, not {}", upper->size(), n == 7 ? "7 or more" : std::to_string(n)));
             continue;
           }
-          classes[n - 2].insert(Encode(*upper));
+          classes[n - 2].insert(utf8::Encode(*upper));
         }
       }
     }
@@ -407,7 +386,7 @@ void BuildLevelWords(LanguageContent& lang, const fs::path& extraFile, const std
     lang.levels.LevelWords.push_back(LevelWord{k + 2, std::vector<std::string>(classes[k].begin(), classes[k].end())});
 }
 
-// ============================================================================ per language
+// --- per language
 
 void ReadLevels(const fs::path& src, LanguageContent& lang, Diagnostics& d) {
   const fs::path dir = src / "levels" / lang.name;
@@ -478,7 +457,7 @@ void ReadWordLists(const fs::path& src, LanguageContent& lang, Diagnostics& d) {
   }
 }
 
-// ============================================================================ texts and configuration
+// --- texts and configuration
 
 void CheckTexts(const fs::path& src, const std::string& tableText, Diagnostics& d) {
   const fs::path keysFile = src / "texts" / "keys.txt";
