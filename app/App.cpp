@@ -94,7 +94,7 @@ std::string Usage() {
          "  --version           show the version\n"
          "\n"
          "Script commands, one a line: tap PATH, down PATH, up PATH, drag PATH DX DY, key NAME,\n"
-         "type WORD, wait SECONDS, shot FILE.png, dump [FILE], prefs [FILE],\n"
+         "type WORD, wait SECONDS, idle SECONDS, mark TEXT, shot FILE.png, dump [FILE], prefs [FILE],\n"
          "expect PATH text [VALUE] | active | inactive.\n";
 }
 
@@ -252,14 +252,24 @@ class Runner {
     return 0;
   }
 
+  // What the interactive loop needs of the rest of the program.
+  RunHooks Hooks(const Platform& platform, const SceneManager& scenes) {
+    RunHooks hooks;
+    hooks.afterFrame = [this] { http_.Poll(0); };
+    hooks.busy = [this, &scenes] { return http_.PendingCount() > 0 || !scenes.PendingScene().empty(); };
+    hooks.stop = [&platform] { return g_stop || platform.QuitRequested(); };
+    return hooks;
+  }
+
   // --script: runs the automation; 1 when a line fails.
-  int RunScript(const Script& script, Node& stage, Prefs& prefs) {
+  int RunScript(const Script& script, Node& stage, Prefs& prefs, const RunHooks& hooks) {
     ScriptHost host;
     host.frontend = &frontend_;
     host.stage = &stage;
     host.prefs = &prefs;
     host.frame = [this] { Frame(); };
     host.run = [this](double seconds) { RunFor(seconds); };
+    if (!loop_.IsVirtual()) host.idle = [this, &hooks](double seconds) { frontend_.Run(loop_, hooks, seconds); };
     std::string error;
     if (script.Run(host, &error)) return 0;
     std::fprintf(stderr, "wordpoll: %s\n", error.c_str());
@@ -270,21 +280,7 @@ class Runner {
   int RunUntilStopped(const Platform& platform, const SceneManager& scenes) {
     std::signal(SIGTERM, OnSignal);
     if (frontend_.Headless()) std::signal(SIGINT, OnSignal);
-    // Frames that showed nothing new in a row; after half a second of them the loop goes idle.
-    constexpr int kQuietFrames = 30;
-    int quiet = 0;
-    while (!g_stop && !frontend_.Closed() && !platform.QuitRequested()) {
-      const bool idle = (loop_.PendingCount() == 0 || quiet >= kQuietFrames) && http_.PendingCount() == 0 &&
-                        !frontend_.Busy() && scenes.PendingScene().empty();
-      if (frontend_.Headless()) {
-        SDL_Delay(idle ? 100 : 16);
-      } else {
-        // Nothing moving: sleep until the player does something (or a tenth of a second).
-        frontend_.PumpEvents(idle ? 100 : 0);
-      }
-      quiet = Step(0, true) ? 0 : quiet + 1;
-      if (!idle) frontend_.Pace();
-    }
+    frontend_.Run(loop_, Hooks(platform, scenes));
     return 0;
   }
 
@@ -354,7 +350,7 @@ int Main(int argc, char** argv) {
   Fonts fonts;
   if (!fonts.Load(Fonts::DefaultFolders(shipped))) return Fail(1, fonts.Error());
   TtfTextMeasurer measurer(fonts);
-  std::unique_ptr<AudioSink> audio = MakeAudioSink(!headless && !o.mute);
+  std::unique_ptr<AudioSink> audio = MakeAudioSink(!headless && !o.mute, (fs::path(shipped) / "sounds").string());
 
   EngineServices& services = Engine();
   services = EngineServices{&prefs, &loop, &resources, &platform, &random, &http, &measurer, nullptr, audio.get()};
@@ -399,7 +395,7 @@ int Main(int argc, char** argv) {
   const double firstFrameMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
 
   const int code = bench                ? runner.Bench(o.benchFrames, firstFrameMs)
-                   : !o.script.empty() ? runner.RunScript(script, scenes.Stage(), prefs)
+                   : !o.script.empty() ? runner.RunScript(script, scenes.Stage(), prefs, runner.Hooks(platform, scenes))
                                         : runner.RunUntilStopped(platform, scenes);
   startup.Shutdown();
   return code;

@@ -16,7 +16,6 @@ namespace {
 
 constexpr std::string_view kTag = "Audio";
 constexpr int kRate = 44100;
-constexpr int kMusicChannel = 0;  // reserved for the music track
 constexpr int kChannels = 16;
 
 int MixVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
@@ -56,7 +55,7 @@ bool SilentAudioSink::HasClip(std::string_view name) const { return synth::Find(
 
 MixerAudioSink::~MixerAudioSink() { Close(); }
 
-bool MixerAudioSink::Open(std::string* error) {
+bool MixerAudioSink::Open(const std::string& folder, std::string* error) {
   auto fail = [&](const std::string& what) {
     if (error) *error = what;
     Close();
@@ -67,31 +66,40 @@ bool MixerAudioSink::Open(std::string* error) {
   if (Mix_OpenAudio(kRate, AUDIO_S16SYS, 2, 1024) != 0) return fail(std::string("cannot open the audio device: ") + Mix_GetError());
   open_ = true;
   Mix_AllocateChannels(kChannels);
-  Mix_ReserveChannels(1);
-  int rate = kRate, channels = 2;
-  Uint16 format = AUDIO_S16SYS;
-  Mix_QuerySpec(&rate, &format, &channels);
-  if (format != AUDIO_S16SYS || channels != 2) return fail("the audio device wants a format other than 16-bit stereo");
+  std::vector<std::string_view> missing;
   for (const synth::ClipInfo& info : synth::Catalogue()) {
-    const std::vector<float> mono = synth::Render(info.name, rate);
-    Clip clip;
-    clip.pcm.resize(mono.size() * 2);
-    for (std::size_t i = 0; i < mono.size(); ++i) {
-      const auto v = static_cast<std::int16_t>(std::lround(std::clamp(mono[i], -1.0f, 1.0f) * 32000.0f));
-      clip.pcm[2 * i] = clip.pcm[2 * i + 1] = v;
+    const std::string path = (std::filesystem::path(folder) / (std::string(info.name) + ".wav")).string();
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+      missing.push_back(info.name);
+      continue;
     }
-    clip.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(clip.pcm.data()), static_cast<Uint32>(clip.pcm.size() * 2));
-    if (!clip.chunk) return fail(std::string("cannot make the clip ") + std::string(info.name) + ": " + Mix_GetError());
-    clips_.emplace(std::string(info.name), std::move(clip));
+    if (info.music) {
+      musicFiles_.emplace(std::string(info.name), path);  // streamed when it plays
+      continue;
+    }
+    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+    if (!chunk) {
+      log::Warn(kTag, "cannot load the clip {}: {}", path, Mix_GetError());
+      continue;
+    }
+    clips_.emplace(std::string(info.name), chunk);
   }
+  if (!missing.empty())
+    log::Warn(kTag, "{} of {} clips are missing from {} (first: {}); they stay silent", missing.size(),
+              synth::Catalogue().size(), folder, missing.front());
   return true;
 }
 
 void MixerAudioSink::Close() {
   if (open_) {
     Mix_HaltChannel(-1);
-    for (auto& [name, clip] : clips_) Mix_FreeChunk(clip.chunk);
+    Mix_HaltMusic();
+    if (music_) Mix_FreeMusic(music_);
+    music_ = nullptr;
+    for (auto& [name, chunk] : clips_) Mix_FreeChunk(chunk);
     clips_.clear();
+    musicFiles_.clear();
     Mix_CloseAudio();
     open_ = false;
   }
@@ -101,36 +109,47 @@ void MixerAudioSink::Close() {
   }
 }
 
+bool MixerAudioSink::HasClip(std::string_view name) const {
+  return clips_.count(name) > 0 || musicFiles_.count(name) > 0;
+}
+
 void MixerAudioSink::PlayClip(std::string_view name, float volume) {
   auto it = clips_.find(name);
   if (it == clips_.end()) {
     if (warned_.emplace(std::string(name), true).second) log::Warn(kTag, "no clip named \"{}\"", name);
     return;
   }
-  const int channel = Mix_PlayChannel(-1, it->second.chunk, 0);
+  const int channel = Mix_PlayChannel(-1, it->second, 0);
   if (channel >= 0) Mix_Volume(channel, MixVolume(volume));
 }
 
 void MixerAudioSink::PlayMusic(std::string_view name, bool loop) {
-  auto it = clips_.find(name);
-  if (it == clips_.end()) {
+  auto it = musicFiles_.find(name);
+  if (it == musicFiles_.end()) {
     if (warned_.emplace(std::string(name), true).second) log::Warn(kTag, "no music named \"{}\"", name);
     return;
   }
-  Mix_Volume(kMusicChannel, MixVolume(musicVolume_));
-  Mix_PlayChannel(kMusicChannel, it->second.chunk, loop ? -1 : 0);
+  Mix_HaltMusic();
+  if (music_) Mix_FreeMusic(music_);
+  music_ = Mix_LoadMUS(it->second.c_str());  // reads the header; the samples stream as it plays
+  if (!music_) {
+    log::Warn(kTag, "cannot play {}: {}", it->second, Mix_GetError());
+    return;
+  }
+  Mix_VolumeMusic(MixVolume(musicVolume_));
+  Mix_PlayMusic(music_, loop ? -1 : 1);
 }
 
 void MixerAudioSink::StopMusic() {
-  if (open_) Mix_HaltChannel(kMusicChannel);
+  if (open_) Mix_HaltMusic();
 }
 
 void MixerAudioSink::SetMusicVolume(float volume) {
   musicVolume_ = std::clamp(volume, 0.0f, 1.0f);
-  if (open_) Mix_Volume(kMusicChannel, MixVolume(musicVolume_));
+  if (open_) Mix_VolumeMusic(MixVolume(musicVolume_));
 }
 
-bool MixerAudioSink::IsMusicPlaying() const { return open_ && Mix_Playing(kMusicChannel) != 0; }
+bool MixerAudioSink::IsMusicPlaying() const { return open_ && Mix_PlayingMusic() != 0; }
 
 // Whether any sound output could exist; asking a machine with none makes ALSA print errors.
 bool SoundDevicePresent() {
@@ -145,7 +164,7 @@ bool SoundDevicePresent() {
   return false;
 }
 
-std::unique_ptr<AudioSink> MakeAudioSink(bool wantSound) {
+std::unique_ptr<AudioSink> MakeAudioSink(bool wantSound, const std::string& folder) {
   if (wantSound && !SoundDevicePresent()) {
     log::Warn(kTag, "no sound device; playing without sound");
     wantSound = false;
@@ -153,7 +172,7 @@ std::unique_ptr<AudioSink> MakeAudioSink(bool wantSound) {
   if (wantSound) {
     auto mixer = std::make_unique<MixerAudioSink>();
     std::string why;
-    if (mixer->Open(&why)) return mixer;
+    if (mixer->Open(folder, &why)) return mixer;
     log::Warn(kTag, "{}; playing without sound", why);
   }
   return std::make_unique<SilentAudioSink>();

@@ -1,5 +1,7 @@
 #pragma once
-// Sound out. MixerAudioSink plays the synthesised clips through SDL2_mixer; SilentAudioSink
+// Sound out. MixerAudioSink plays the clips (synthesised at build time into the shipped sounds/
+// folder, one NAME.wav each) through SDL2_mixer: effects loaded at open, music streamed from its
+// file when it starts. SilentAudioSink
 // plays nothing but keeps the same state (what played, whether music runs), for headless runs
 // and machines without a sound device.
 #include "engine/AudioSink.h"
@@ -42,25 +44,24 @@ class MixerAudioSink : public AudioSink {
   MixerAudioSink(const MixerAudioSink&) = delete;
   MixerAudioSink& operator=(const MixerAudioSink&) = delete;
 
-  // Opens the audio device and synthesises every clip. False (with the reason) when there is
-  // no usable device; the game then runs silent.
-  bool Open(std::string* error);
+  // Opens the audio device and loads the effects from `folder`. False (with the reason) when
+  // there is no usable device; the game then runs silent. A missing file is warned about and
+  // that clip stays silent.
+  bool Open(const std::string& folder, std::string* error);
 
   void PlayClip(std::string_view name, float volume = 1.0f) override;
   void PlayMusic(std::string_view name, bool loop = true) override;
   void StopMusic() override;
   void SetMusicVolume(float volume) override;
   bool IsMusicPlaying() const override;
-  bool HasClip(std::string_view name) const override { return clips_.count(std::string(name)) > 0; }
+  bool HasClip(std::string_view name) const override;
 
  private:
-  struct Clip {
-    std::vector<std::int16_t> pcm;  // interleaved stereo
-    Mix_Chunk* chunk = nullptr;
-  };
   void Close();
 
-  std::map<std::string, Clip, std::less<>> clips_;
+  std::map<std::string, Mix_Chunk*, std::less<>> clips_;
+  std::map<std::string, std::string, std::less<>> musicFiles_;
+  Mix_Music* music_ = nullptr;
   bool open_ = false;
   bool sdlAudio_ = false;
   float musicVolume_ = 1;
@@ -70,6 +71,7 @@ class MixerAudioSink : public AudioSink {
 // Whether the machine has any sound output the mixer could use.
 bool SoundDevicePresent();
 // The sink for this run: the mixer when it opens (and sound is wanted), else a silent one.
-std::unique_ptr<AudioSink> MakeAudioSink(bool wantSound);
+// `folder` holds the clips (the shipped sounds/ folder).
+std::unique_ptr<AudioSink> MakeAudioSink(bool wantSound, const std::string& folder);
 
 }  // namespace wp::app

@@ -8,15 +8,22 @@
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>
 
+#include "engine/Engine.h"
+#include "engine/Loop.h"
+#include "engine/Prefs.h"
+
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <thread>
 
 namespace wp::app {
 namespace {
 
 constexpr std::string_view kTag = "Frontend";
 constexpr float kWheelStep = 60;  // logical pixels per wheel notch
+constexpr double kCaretOn = 0.6;  // seconds of each second the caret shows
 Frontend* g_current = nullptr;
 
 // An SDL_RWops that appends what is written to a byte vector.
@@ -148,6 +155,7 @@ void Frontend::Resize() {
     h = surface_->h;
   }
   renderer_->SetView(View::Fit(w, h, options_.logical));
+  canvas_.reset();
   redraw_ = true;
 }
 
@@ -199,6 +207,10 @@ void Frontend::HandleEvent(const SDL_Event& e) {
           onFocusChanged) {
         onFocusChanged(e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED);
       }
+      break;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+      redraw_ = true;  // the kept frame is gone
       break;
     case SDL_MOUSEBUTTONDOWN:
       if (e.button.button == SDL_BUTTON_LEFT) {
@@ -257,13 +269,16 @@ void Frontend::ToggleFullscreen() {
 
 // --- input
 
+// Each input's store writes go to the file as one transaction.
 void Frontend::PointerDown(Vec2 p) {
+  Prefs::Batch batch(Engine().prefs);
   if (pointer_) pointer_->Down(p);
 }
 void Frontend::PointerMove(Vec2 p) {
   if (pointer_) pointer_->Move(p);
 }
 void Frontend::PointerUp(Vec2 p) {
+  Prefs::Batch batch(Engine().prefs);
   if (pointer_) pointer_->Up(p);
 }
 void Frontend::Wheel(Vec2 p, float dy) {
@@ -277,6 +292,7 @@ InputField* Frontend::FocusedField() const {
 }
 
 bool Frontend::Key(std::string_view name) {
+  Prefs::Batch batch(Engine().prefs);
   if (InputField* f = FocusedField()) {
     KeyInput::Notify(name);
     if (name == "Del") return f->Backspace(), true;
@@ -289,6 +305,7 @@ bool Frontend::Key(std::string_view name) {
 }
 
 void Frontend::TypeText(std::string_view text) {
+  Prefs::Batch batch(Engine().prefs);
   if (InputField* f = FocusedField()) {
     f->Type(text);
     return;
@@ -301,37 +318,149 @@ void Frontend::TypeText(std::string_view text) {
 
 // --- frames
 
-void Frontend::Draw(double time) {
+SDL_Texture* Frontend::Canvas() {
+  if (!window_ || noCanvas_) return nullptr;
+  if (!canvas_) {
+    const View& v = GetView();
+    if (SDL_RenderTargetSupported(sdl_.get()))
+      canvas_.reset(SDL_CreateTexture(sdl_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, v.width, v.height));
+    if (!canvas_) {
+      noCanvas_ = true;  // draw straight to the window, always whole
+      return nullptr;
+    }
+    // Copied 1:1 onto the window: no blending, no filtering.
+    SDL_SetTextureBlendMode(canvas_.get(), SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(canvas_.get(), SDL_ScaleModeNearest);
+  }
+  return canvas_.get();
+}
+
+void Frontend::DrawFrame(double time, const SDL_Rect* area) {
   Node* root = root_.Get();
   const std::uint64_t t0 = SDL_GetPerformanceCounter();
   time_ = time;
   FrameInfo info{pointer_ ? pointer_->Pressed() : nullptr, FocusedField(), time};
+  SDL_Texture* canvas = Canvas();
+  if (canvas) SDL_SetRenderTarget(sdl_.get(), canvas);
   if (root) {
-    renderer_->Draw(*root, info);
+    renderer_->Draw(*root, info, canvas ? area : nullptr);
   } else {
     SDL_SetRenderDrawColor(sdl_.get(), 0, 0, 0, 255);
     SDL_RenderClear(sdl_.get());
+  }
+  if (canvas) {
+    SDL_SetRenderTarget(sdl_.get(), nullptr);
+    SDL_RenderSetClipRect(sdl_.get(), nullptr);
+    SDL_RenderCopy(sdl_.get(), canvas, nullptr, nullptr);
   }
   SDL_RenderFlush(sdl_.get());
   lastDraw_ = static_cast<double>(SDL_GetPerformanceCounter() - t0) / static_cast<double>(SDL_GetPerformanceFrequency());
   if (window_) SDL_RenderPresent(sdl_.get());
   ++frames_;
+  if (canvas && area) ++partialFrames_;
+}
+
+void Frontend::Draw(double time) {
+  marks_.clear();  // the next change draws the whole frame
+  DrawFrame(time, nullptr);
+}
+
+std::optional<SDL_Rect> Frontend::ChangedArea(const std::vector<Renderer::Mark>& before,
+                                              const std::vector<Renderer::Mark>& after) const {
+  if (before.empty() || before.size() != after.size()) return std::nullopt;
+  SDL_Rect area{0, 0, 0, 0};
+  for (std::size_t i = 0; i < after.size(); ++i) {
+    const Renderer::Mark& a = before[i];
+    const Renderer::Mark& b = after[i];
+    if (a.node != b.node) return std::nullopt;
+    if (a.hash == b.hash) continue;
+    if (a.text || b.text) return std::nullopt;  // text may spill past its rectangle
+    for (const SDL_Rect& r : {a.rect, b.rect}) {
+      if (r.w <= 0 || r.h <= 0) continue;
+      if (area.w <= 0) area = r;
+      else SDL_UnionRect(&area, &r, &area);
+    }
+  }
+  if (area.w <= 0 || area.h <= 0) return std::nullopt;
+  // Sprites may draw a shadow or glow past their rectangle.
+  const View& v = GetView();
+  const int pad = std::max(4, static_cast<int>(std::ceil(24 * v.scale)));
+  area = {area.x - pad, area.y - pad, area.w + 2 * pad, area.h + 2 * pad};
+  const SDL_Rect whole{0, 0, v.width, v.height};
+  SDL_Rect clipped{0, 0, 0, 0};
+  if (!SDL_IntersectRect(&area, &whole, &clipped)) return std::nullopt;
+  // A large change is cheaper drawn whole than clipped.
+  if (static_cast<long>(clipped.w) * clipped.h * 4 > static_cast<long>(whole.w) * whole.h) return std::nullopt;
+  return clipped;
 }
 
 bool Frontend::DrawIfChanged(double time) {
   Node* root = root_.Get();
   const InputField* focused = FocusedField();
   const Node* pressed = pointer_ ? pointer_->Pressed() : nullptr;
-  std::uint64_t sig = root ? Renderer::Signature(*root) : 0;
+  const std::uint64_t tree = root ? Renderer::Signature(*root) : 0;
   // What the renderer shows besides the tree: the held button and the caret's blink phase.
-  sig ^= reinterpret_cast<std::uintptr_t>(pressed) * 0x9E3779B97F4A7C15ull;
-  sig ^= reinterpret_cast<std::uintptr_t>(focused) * 0xC2B2AE3D27D4EB4Full;
-  if (focused && std::fmod(time, 1.0) < 0.6) sig ^= 0x165667B19E3779F9ull;
+  std::uint64_t extra = reinterpret_cast<std::uintptr_t>(pressed) * 0x9E3779B97F4A7C15ull;
+  extra ^= reinterpret_cast<std::uintptr_t>(focused) * 0xC2B2AE3D27D4EB4Full;
+  if (focused && std::fmod(time, 1.0) < kCaretOn) extra ^= 0x165667B19E3779F9ull;
+  const std::uint64_t sig = tree ^ extra;
   if (!redraw_ && frames_ > 0 && sig == shown_) return false;
+  std::optional<SDL_Rect> area;
+  nextMarks_.clear();
+  if (root && Canvas()) {
+    renderer_->Marks(*root, nextMarks_);
+    if (!redraw_ && extra == shownExtra_) area = ChangedArea(marks_, nextMarks_);
+  }
   redraw_ = false;
   shown_ = sig;
-  Draw(time);
+  shownExtra_ = extra;
+  DrawFrame(time, area ? &*area : nullptr);
+  marks_.swap(nextMarks_);
   return true;
+}
+
+double Frontend::SecondsUntilBlink(double time) const {
+  if (!FocusedField()) return std::numeric_limits<double>::infinity();
+  const double phase = std::fmod(time, 1.0);
+  return phase < kCaretOn ? kCaretOn - phase : 1.0 - phase;
+}
+
+void Frontend::Run(Loop& loop, const RunHooks& hooks, double seconds) {
+  // A wakeup for threads that post work while the loop waits on the window's events.
+  static const Uint32 kWakeEvent = SDL_RegisterEvents(1);
+  if (window_ && kWakeEvent != static_cast<Uint32>(-1)) {
+    loop.SetWakeHook([] {
+      SDL_Event e{};
+      e.type = kWakeEvent;
+      SDL_PushEvent(&e);
+    });
+  }
+  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(std::min(seconds, 1e9));
+  // The longest wait, so a stop asked for by a signal is noticed.
+  constexpr double kMaxWait = 1.0;
+  bool drew = true;
+  while (!closed_ && !(hooks.stop && hooks.stop())) {
+    const double left = std::chrono::duration<double>(end - std::chrono::steady_clock::now()).count();
+    if (left <= 0) break;
+    double wait = 0;
+    if (!drew && !Busy() && !(hooks.busy && hooks.busy())) {
+      wait = std::min({loop.SecondsUntilWork(), SecondsUntilBlink(loop.Now()), kMaxWait, left});
+    }
+    const bool idle = wait > 0;
+    if (window_) {
+      PumpEvents(idle ? static_cast<int>(std::ceil(wait * 1000)) : 0);
+    } else if (idle) {
+      std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+    }
+    {
+      Prefs::Batch batch(Engine().prefs);  // a frame's store writes: one commit
+      loop.RunFrame(idle);
+      if (hooks.afterFrame) hooks.afterFrame();
+    }
+    drew = DrawIfChanged(loop.Now());
+    if (drew || !idle) Pace();
+  }
+  loop.SetWakeHook(nullptr);
 }
 
 void Frontend::Pace() {

@@ -7,14 +7,26 @@
 #include "engine/Input.h"
 
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+namespace wp {
+class Loop;
+}
+
 namespace wp::app {
 
 class Fonts;
+
+// What the interactive loop asks of the program around it.
+struct RunHooks {
+  std::function<void()> afterFrame;  // after each frame's work (network replies)
+  std::function<bool()> busy;        // work outside the loop is under way (a request, a scene change)
+  std::function<bool()> stop;        // leave the loop
+};
 
 struct FrontendOptions {
   bool headless = false;
@@ -62,7 +74,16 @@ class Frontend {
   bool DrawIfChanged(double time);
   // Waits out the rest of the frame when showing it did not already wait for the display.
   void Pace();
+  // The interactive loop, until hooks.stop(), the window closes or `seconds` pass: frames while
+  // anything moves; while nothing does, nothing is drawn or run and the loop waits for input or
+  // the next due work (a timer, the caret's blink).
+  void Run(Loop& loop, const RunHooks& hooks, double seconds = std::numeric_limits<double>::infinity());
+  // Seconds until the caret of the focused field blinks (infinity with no focused field).
+  double SecondsUntilBlink(double time) const;
   std::uint64_t FramesDrawn() const { return frames_; }
+  // Of those, the frames that redrew only the area that changed (the window keeps its last frame
+  // in a texture, so a blinking caret redraws the caret and not the screen).
+  std::uint64_t PartialFrames() const { return partialFrames_; }
   double LastDrawSeconds() const { return lastDraw_; }
 
   // --- input in logical coordinates
@@ -91,6 +112,13 @@ class Frontend {
   Frontend() = default;
   void Resize();
   void HandleEvent(const SDL_Event& e);
+  // Draws the frame (only inside `area` when given, over the kept one) and shows it.
+  void DrawFrame(double time, const SDL_Rect* area);
+  // The window's kept frame, made when first needed; null when targets are unsupported.
+  SDL_Texture* Canvas();
+  // Where the marks of two frames differ, or nothing when the whole frame should be drawn.
+  std::optional<SDL_Rect> ChangedArea(const std::vector<Renderer::Mark>& before,
+                                      const std::vector<Renderer::Mark>& after) const;
   Vec2 WindowToLogical(float x, float y) const;
   // The stage rectangle's pixels as 24-bit RGB, or null.
   SurfacePtr ReadStage(SDL_Rect rect);
@@ -113,6 +141,11 @@ class Frontend {
   double time_ = 0;
   bool redraw_ = true;  // the window lost its picture (shown, resized, exposed)
   std::uint64_t shown_ = 0;  // signature of the frame on screen
+  std::uint64_t shownExtra_ = 0;  // its held button, focused field and caret phase
+  TexturePtr canvas_;
+  bool noCanvas_ = false;
+  std::vector<Renderer::Mark> marks_, nextMarks_;  // of the frame on screen, of the next one
+  std::uint64_t partialFrames_ = 0;
 };
 
 }  // namespace wp::app

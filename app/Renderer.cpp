@@ -88,7 +88,8 @@ struct Hasher {
   }
 };
 
-void HashNode(const Node& n, Hasher& h) {
+// The node's own fields, children left out.
+void HashOwn(const Node& n, Hasher& h) {
   h.Add(&n);
   h.Add(n.Active());
   if (!n.Active()) return;
@@ -110,6 +111,11 @@ void HashNode(const Node& n, Hasher& h) {
   if (const Slider* sl = n.Get<Slider>()) h.Add(sl->Value()), h.Add(sl->interactable);
   if (const ScrollView* sv = n.Get<ScrollView>()) h.Add(sv->Offset());
   h.Add(n.ChildCount());
+}
+
+void HashNode(const Node& n, Hasher& h) {
+  HashOwn(n, h);
+  if (!n.Active()) return;
   for (std::size_t i = 0; i < n.ChildCount(); ++i) HashNode(*n.Child(i), h);
 }
 
@@ -127,16 +133,48 @@ void Renderer::ApplyNativeSize(Node& node, const SpriteRegistry& sprites) {
   if (const SpriteDef* def = sprites.Find(image->sprite); def && node.Size() != def->size) node.SetSize(def->size);
 }
 
-void Renderer::Draw(Node& root, const FrameInfo& info) {
+void Renderer::Marks(const Node& root, std::vector<Mark>& out) const {
+  auto visit = [&](auto& self, const Node& n) -> void {
+    Hasher h;
+    HashOwn(n, h);
+    Mark m;
+    m.node = &n;
+    m.hash = h.h;
+    m.text = n.Get<Text>() || n.Get<InputField>();
+    if (n.Active()) {
+      const Affine screen = ToScreen(n.LocalToWorld());
+      float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+      for (const Vec2 c : {Vec2{0, 0}, Vec2{n.Size().x, 0}, Vec2{0, n.Size().y}, n.Size()}) {
+        const Vec2 p = screen.Apply(c);
+        x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+      }
+      m.rect = {static_cast<int>(std::floor(x0)), static_cast<int>(std::floor(y0)),
+                static_cast<int>(std::ceil(x1 - x0)) + 1, static_cast<int>(std::ceil(y1 - y0)) + 1};
+    }
+    out.push_back(m);
+    if (!n.Active()) return;
+    for (std::size_t i = 0; i < n.ChildCount(); ++i) self(self, *n.Child(i));
+  };
+  visit(visit, root);
+}
+
+void Renderer::Draw(Node& root, const FrameInfo& info, const SDL_Rect* area) {
   ++frame_;
   info_ = info;
   stats_ = {};
   sprites_.BeginFrame(frame_);
   texts_.BeginFrame(frame_);
-  SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawColor(renderer_, kLetterbox.r, kLetterbox.g, kLetterbox.b, 255);
-  SDL_RenderClear(renderer_);
   clips_.clear();
+  if (area) {
+    // Clearing ignores the clip rectangle; fill just the area instead.
+    SDL_RenderSetClipRect(renderer_, area);
+    SDL_RenderFillRect(renderer_, area);
+    PushClip(*area);
+  } else {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_RenderClear(renderer_);
+  }
   PushClip(view_.StageRect());
   Affine parent;
   if (Node* p = root.Parent()) parent = p->LocalToWorld();

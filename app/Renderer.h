@@ -45,8 +45,19 @@ class Renderer {
   const View& GetView() const { return view_; }
   SDL_Renderer* Sdl() const { return renderer_; }
 
-  // Clears the output (the letter-box colour) and draws the tree from `root`.
-  void Draw(Node& root, const FrameInfo& info = {});
+  // Clears the output (the letter-box colour) and draws the tree from `root`; with `area`
+  // (output pixels), only inside it, over the frame already in the target.
+  void Draw(Node& root, const FrameInfo& info = {}, const SDL_Rect* area = nullptr);
+
+  // Each active node's own signature (its fields, not its children's) with its rectangle on the
+  // output, in drawing order. Two frames whose lists pair up differ only where the entries do.
+  struct Mark {
+    const Node* node = nullptr;
+    std::uint64_t hash = 0;
+    SDL_Rect rect{0, 0, 0, 0};
+    bool text = false;  // a text may draw outside its rectangle
+  };
+  void Marks(const Node& root, std::vector<Mark>& out) const;
 
   // A hash of everything a frame of the tree shows (active nodes' transforms, opacity, texts,
   // sprites, control values). Equal signatures draw equal frames.

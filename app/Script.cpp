@@ -177,6 +177,25 @@ bool Wait(Running& r, const Script::Command& c) {
   return true;
 }
 
+bool Idle(Running& r, const Script::Command& c) {
+  if (!r.host.idle) return r.Fail("idle needs the real clock (a window)");
+  double s = 0;
+  Number(c.args[0], s);
+  Prefs* prefs = r.host.prefs;
+  const std::uint64_t frames = r.f.FramesDrawn(), partial = r.f.PartialFrames();
+  const std::uint64_t commits = prefs ? prefs->Commits() : 0;
+  r.host.idle(s);
+  std::cout << "idle " << s << " s: " << r.f.FramesDrawn() - frames << " frames presented ("
+            << r.f.PartialFrames() - partial << " partly redrawn), " << (prefs ? prefs->Commits() : 0) - commits
+            << " store writes" << std::endl;
+  return true;
+}
+
+bool Mark(Running&, const Script::Command& c) {
+  std::cout << RestAfter(c, 0) << std::endl;
+  return true;
+}
+
 bool Shot(Running& r, const Script::Command& c) { return r.f.SaveShot(c.args[0], r.why); }
 
 bool Dump(Running& r, const Script::Command& c) { return r.Output(c, DumpTree(r.stage).dump(2) + "\n"); }
@@ -215,6 +234,11 @@ std::string CheckWait(const Script::Command& c) {
   return !Number(c.args[0], v) || v < 0 || v > 3600 ? "wait needs seconds from 0 to 3600" : "";
 }
 
+std::string CheckIdle(const Script::Command& c) {
+  double v = 0;
+  return !Number(c.args[0], v) || v < 0 || v > 3600 ? "idle needs seconds from 0 to 3600" : "";
+}
+
 std::string CheckDrag(const Script::Command& c) {
   double v = 0;
   return !Number(c.args[1], v) || !Number(c.args[2], v) ? "drag needs a path and two numbers" : "";
@@ -244,7 +268,8 @@ const std::map<std::string, Verb, std::less<>>& Verbs() {
       {"tap", {1, 1, nullptr, TapOrDown}},   {"down", {1, 1, nullptr, TapOrDown}}, {"up", {1, 1, nullptr, Up}},
       {"drag", {3, 3, CheckDrag, Drag}},     {"key", {1, 1, CheckKey, Key}},       {"type", {1, 99, nullptr, Type}},
       {"wait", {1, 1, CheckWait, Wait}},     {"shot", {1, 1, nullptr, Shot}},      {"dump", {0, 1, nullptr, Dump}},
-      {"prefs", {0, 1, nullptr, PrefsDump}}, {"expect", {2, 99, CheckExpect, Expect}}};
+      {"prefs", {0, 1, nullptr, PrefsDump}}, {"expect", {2, 99, CheckExpect, Expect}},
+      {"idle", {1, 1, CheckIdle, Idle}},     {"mark", {1, 99, nullptr, Mark}}};
   return verbs;
 }
 

@@ -9,6 +9,10 @@
 //   key NAME              a letter, Del, Space or Enter
 //   type WORD             text into the focused input field, else letter keys
 //   wait SECONDS          run frames for that long (virtual time when headless)
+//   idle SECONDS          run the interactive loop for that long (a window or the real clock),
+//                         then print "idle S s: N frames presented (P partly redrawn),
+//                         M store writes"
+//   mark TEXT             print TEXT (a line on stdout, at once: for timing from outside)
 //   shot FILE.png         the whole frame as a PNG
 //   dump [FILE]           the node tree as JSON (to stdout without FILE)
 //   prefs [FILE]          the key-value store as JSON
@@ -38,6 +42,8 @@ struct ScriptHost {
   std::function<void(double seconds)> run;
   // Runs and draws one frame.
   std::function<void()> frame;
+  // Runs the interactive loop for this many seconds (unset on virtual time).
+  std::function<void(double seconds)> idle;
 };
 
 class Script {

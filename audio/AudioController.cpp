@@ -73,7 +73,7 @@ bool AudioController::Start() {
   m_started = true;
   PlayMusic();
   if (Loop* loop = Loop::Current()) {
-    m_update = loop->AddUpdate(Ref(), [this](double) { PlayNextMusic(); });
+    m_update = loop->AddPassiveUpdate(Ref(), [this](double) { PlayNextMusic(); });
   } else {
     log::Error(kTag, "No main loop is running; the playlist does not advance.");
   }

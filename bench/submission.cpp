@@ -1,6 +1,9 @@
 // One submitted word against the round in play: matching (CheckScore, AllAppend) plus the store
-// writes it makes (scored position, found spellings, level record), on a real store file.
-// Target: median <= 100 us for a word that finds an answer.
+// writes it makes (scored position, found spellings, level record), on a real store file in the
+// temp folder (put TMPDIR on the disk to measure: tmpfs hides the cost of a commit). As the front
+// end handles a key, the writes of one submission are one transaction, committed before the
+// submission returns.
+// Target: median <= 50 us wall for a word that finds an answer, on a real disk.
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Prefs.h"
@@ -84,7 +87,11 @@ void SubmitFoundWord(benchmark::State& state, bool lateInLevel) {
   round.lateInLevel = lateInLevel;
   round.Reset();
   for (auto _ : state) {
-    auto info = wp::JudgeWord("mangoes");
+    std::optional<wp::ButtonInfo> info;
+    {
+      wp::Prefs::Batch batch(round.prefs.get());
+      info = wp::JudgeWord("mangoes");
+    }
     if (!info || !info->IsCorrcet) state.SkipWithError("the word should have scored");
     state.PauseTiming();
     round.Reset();

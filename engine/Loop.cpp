@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <limits>
 
 namespace wp {
 
@@ -90,7 +91,7 @@ void Loop::Advance(double seconds) {
   if (rest > 0) Step(rest);
 }
 
-void Loop::RunFrame() {
+void Loop::RunFrame(bool afterIdle) {
   if (time_ == Time::Virtual) {
     Step(frameLength_);
     return;
@@ -98,7 +99,7 @@ void Loop::RunFrame() {
   auto now = std::chrono::steady_clock::now();
   Ticks dt = std::chrono::duration_cast<std::chrono::nanoseconds>(now - lastFrame_).count();
   lastFrame_ = now;
-  Step(std::clamp<Ticks>(dt, 0, kMaxRealFrame));
+  Step(afterIdle ? std::max<Ticks>(dt, 0) : std::clamp<Ticks>(dt, 0, kMaxRealFrame));
 }
 
 void Loop::Step(Ticks dt) {
@@ -234,6 +235,18 @@ Handle Loop::AddUpdate(const OwnerRef& owner, std::function<void(double)> fn) {
   return h;
 }
 
+Handle Loop::AddPassiveUpdate(const OwnerRef& owner, std::function<void(double)> fn) {
+  if (!fn) return {};
+  auto u = std::make_unique<Update>();
+  u->id = NextId();
+  u->owner = owner;
+  u->fn = std::move(fn);
+  u->passive = true;
+  Handle h{u->id};
+  updates_.push_back(std::move(u));
+  return h;
+}
+
 Handle Loop::Start(const OwnerRef& owner, Routine routine) {
   Routine::HandleType h = routine.Release();
   if (!h) return {};
@@ -257,8 +270,39 @@ Handle Loop::Start(const OwnerRef& owner, Routine routine) {
 
 void Loop::Post(std::function<void()> fn) {
   if (!fn) return;
+  std::function<void()> wake;
+  {
+    std::lock_guard lock(postMutex_);
+    posted_.push_back(std::move(fn));
+    wake = wakeHook_;
+  }
+  if (wake) wake();
+}
+
+void Loop::SetWakeHook(std::function<void()> hook) {
   std::lock_guard lock(postMutex_);
-  posted_.push_back(std::move(fn));
+  wakeHook_ = std::move(hook);
+}
+
+double Loop::SecondsUntilWork() const {
+  {
+    std::lock_guard lock(postMutex_);
+    if (!posted_.empty()) return 0;
+  }
+  for (auto& u : updates_) {
+    if (!u->passive && u->Live()) return 0;
+  }
+  Ticks next = std::numeric_limits<Ticks>::max();
+  for (auto& t : timers_) {
+    if (t->Live()) next = std::min(next, t->due);
+  }
+  for (auto& task : tasks_) {
+    if (!task->Live() || !task->state.top) continue;
+    if (task->state.wake != detail::RoutineTask::Wake::Time) return 0;
+    next = std::min(next, task->state.at);
+  }
+  if (next == std::numeric_limits<Ticks>::max()) return std::numeric_limits<double>::infinity();
+  return next <= now_ ? 0 : ToSeconds(next - now_);
 }
 
 bool Loop::Cancel(Handle handle) {

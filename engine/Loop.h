@@ -50,8 +50,9 @@ class Loop : public Owned {
   // moves by exactly `seconds`.
   void Advance(double seconds);
   // Runs one frame: of FrameLength on virtual time, of the time since the last frame on real time
-  // (at most a quarter second, so a stall does not fast-forward the game).
-  void RunFrame();
+  // (at most a quarter second, so a stall does not fast-forward the game). After a wait for
+  // SecondsUntilWork, pass afterIdle: nothing was moving, so the whole wait counts.
+  void RunFrame(bool afterIdle = false);
   // Runs one frame of exactly `dt`.
   void Step(Ticks dt);
 
@@ -60,6 +61,11 @@ class Loop : public Owned {
   Handle Delay(const OwnerRef& owner, double seconds, std::function<void()> fn);
   // Calls fn(dt) once per frame until cancelled.
   Handle AddUpdate(const OwnerRef& owner, std::function<void(double dt)> fn);
+  // Calls fn(dt) on every frame that runs for another reason (input, a timer, an animation),
+  // without keeping the loop running frames on its own: for checks that only matter once
+  // something else has happened, or that may run late (the window's loop runs a frame at least
+  // once a second).
+  Handle AddPassiveUpdate(const OwnerRef& owner, std::function<void(double dt)> fn);
   // Starts a routine now; it runs until its first suspension before Start returns.
   Handle Start(const OwnerRef& owner, Routine routine);
   // Runs fn at the start of the next frame. Safe to call from any thread.
@@ -73,6 +79,12 @@ class Loop : public Owned {
   bool IsScheduled(Handle handle) const;
   // Number of pieces of work that may still run (posted callbacks not counted).
   int PendingCount() const;
+  // Seconds until the next frame has work to do: 0 while updates, posted callbacks or routines
+  // waiting for a frame or a condition are live; otherwise until the earliest delayed call or
+  // timed routine; infinity when nothing is scheduled. Passive updates do not count.
+  double SecondsUntilWork() const;
+  // Called (from any thread) after Post, so a loop waiting for input can wake up.
+  void SetWakeHook(std::function<void()> hook);
 
  private:
   struct Item {
@@ -87,6 +99,7 @@ class Loop : public Owned {
   };
   struct Update : Item {
     std::function<void(double)> fn;
+    bool passive = false;
   };
   struct Task : Item {
     detail::RoutineTask state;
@@ -116,8 +129,9 @@ class Loop : public Owned {
   std::vector<std::unique_ptr<Update>> updates_;
   std::vector<std::unique_ptr<Task>> tasks_;
 
-  std::mutex postMutex_;
+  mutable std::mutex postMutex_;
   std::vector<std::function<void()>> posted_;
+  std::function<void()> wakeHook_;
 };
 
 }  // namespace wp

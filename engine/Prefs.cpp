@@ -84,6 +84,7 @@ Prefs::Prefs(std::string path) : path_(std::move(path)) { Open(); }
 Prefs::~Prefs() { Close(); }
 
 void Prefs::Close() {
+  if (inTransaction_) CommitBatch();
   for (sqlite3_stmt** statement : {&upsert_, &delete_, &delete_all_, &select_one_, &select_all_}) {
     sqlite3_finalize(*statement);
     *statement = nullptr;
@@ -156,6 +157,20 @@ Prefs::Failure Prefs::TryOpen() {
   std::string verdict;
   if (Failure f = run("PRAGMA integrity_check", &verdict); f.code) return f;
   if (verdict != "ok") return {kIntegrityFailed, "integrity check: " + verdict};
+  auto useWal = [&]() -> Failure {
+    std::string mode;
+    if (Failure f = run("PRAGMA journal_mode=WAL", &mode); f.code) return f;
+    if (mode != "wal") log::Warn(kTag, "The store {} runs in journal mode \"{}\" instead of WAL", path_, mode);
+    return run("PRAGMA synchronous=NORMAL", nullptr);
+  };
+  // An empty file takes WAL before its table, so it never goes through a rollback journal (and
+  // its syncs); a file with content is checked against our schema first.
+  std::string objects;
+  if (Failure f = run("SELECT count(*) FROM sqlite_schema", &objects); f.code) return f;
+  const bool empty = objects == "0";
+  if (empty) {
+    if (Failure f = useWal(); f.code) return f;
+  }
   if (Failure f = run("CREATE TABLE IF NOT EXISTS prefs("
                       "key TEXT PRIMARY KEY NOT NULL, value ANY NOT NULL) STRICT, WITHOUT ROWID",
                       nullptr);
@@ -177,11 +192,7 @@ Prefs::Failure Prefs::TryOpen() {
     if (Failure f = Prepare(s.statement, s.sql); f.code) return f;
   }
   if (Failure f = LoadAll(values_); f.code) return f;
-
-  std::string mode;
-  if (Failure f = run("PRAGMA journal_mode=WAL", &mode); f.code) return f;
-  if (mode != "wal") log::Warn(kTag, "The store {} runs in journal mode \"{}\" instead of WAL", path_, mode);
-  return run("PRAGMA synchronous=NORMAL", nullptr);
+  return empty ? Failure{} : useWal();
 }
 
 Prefs::Failure Prefs::Prepare(sqlite3_stmt** statement, const char* sql) {
@@ -386,19 +397,62 @@ std::string Prefs::ToJson(int indent) const {
 
 // --- writes
 
+Prefs::Batch::Batch(Prefs* prefs) : prefs_(prefs && prefs->db_ ? prefs : nullptr) {
+  if (prefs_) ++prefs_->batchDepth_;
+}
+
+Prefs::Batch::~Batch() {
+  if (!prefs_) return;
+  if (--prefs_->batchDepth_ == 0 && prefs_->inTransaction_) prefs_->CommitBatch();
+}
+
+bool Prefs::BeginIfBatched() {
+  if (batchDepth_ == 0 || inTransaction_) return true;
+  if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    log::Error(kTag, "Could not start a transaction in {}: {}", path_, sqlite3_errmsg(db_));
+    return false;
+  }
+  inTransaction_ = true;
+  return true;
+}
+
+bool Prefs::CommitBatch() {
+  inTransaction_ = false;
+  if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) {
+    ++commits_;
+    return true;
+  }
+  log::Error(kTag, "Could not commit the writes to {}: {}; they are undone", path_, sqlite3_errmsg(db_));
+  ReloadAfterRollback();
+  return false;
+}
+
+void Prefs::ReloadAfterRollback() {
+  if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  inTransaction_ = false;
+  std::unordered_map<std::string, Value, KeyHash, std::equal_to<>> reloaded;
+  if (LoadAll(reloaded).code == 0) values_ = std::move(reloaded);
+}
+
 bool Prefs::RunWrite(sqlite3_stmt* statement, std::string_view key, const char* what) {
+  if (!BeginIfBatched()) return false;
   const int rc = sqlite3_step(statement);
   sqlite3_reset(statement);
   sqlite3_clear_bindings(statement);
   if (rc == SQLITE_DONE) {
     if (onCommitted) onCommitted(key, statement != upsert_);
+    if (!inTransaction_) ++commits_;
     return true;
   }
   if (statement == delete_all_)
     log::Error(kTag, "Could not delete all keys in {}: {}", path_, sqlite3_errmsg(db_));
   else
     log::Error(kTag, "Could not {} \"{}\" in {}: {}", what, key, path_, sqlite3_errmsg(db_));
-  if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  if (inTransaction_) {
+    ReloadAfterRollback();  // the batch's earlier writes are gone with it
+  } else if (!sqlite3_get_autocommit(db_)) {
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  }
   return false;
 }
 
@@ -490,13 +544,18 @@ bool Prefs::Save() {
     log::Error(kTag, "Could not save: the store {} is not open", path_);
     return false;
   }
+  if (inTransaction_ && !CommitBatch()) return false;
+  if (commits_ == savedAt_ && folderSynced_) return true;  // nothing new since the last save
   // With synchronous=NORMAL a checkpoint syncs the log before copying it and the main file after.
   const int rc = sqlite3_wal_checkpoint_v2(db_, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
   if (rc != SQLITE_OK) {
     log::Error(kTag, "Could not save the store {}: {}", path_, sqlite3_errmsg(db_));
     return false;
   }
-  SyncFolder(fs::path(path_).parent_path());
+  // The files' names need the folder synced once; the log is truncated, never removed, after that.
+  if (!folderSynced_) SyncFolder(fs::path(path_).parent_path());
+  folderSynced_ = true;
+  savedAt_ = commits_;
   return true;
 }
 

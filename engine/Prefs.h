@@ -1,8 +1,9 @@
 #pragma once
 // The persistent key-value store: integers (64-bit storage) and texts under string keys, in one
-// SQLite file. Every write is committed to the file before it returns, so a crash of the process
-// loses nothing; Save() also makes the file safe against power loss. Reads come from an in-memory
-// copy that only changes together with the file. One Prefs per file, used from the main thread.
+// SQLite file. Every write is committed to the file before it returns (inside a Batch: when the
+// outermost Batch ends), so a crash of the process loses nothing; Save() also makes the file safe
+// against power loss. Reads come from an in-memory copy that only changes together with the file.
+// One Prefs per file, used from the main thread.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -58,11 +59,29 @@ class Prefs {
   bool SetString(std::string_view key, std::string_view value);
   bool DeleteKey(std::string_view key);
   bool DeleteAll();
-  // Checkpoints the log into the main file and syncs it to the disk.
+  // Checkpoints the log into the main file and syncs it to the disk (inside a Batch, what it
+  // wrote so far is committed first).
   bool Save();
   // Called after every committed write with its key and whether it removed the key (the crash
   // tests stop the process there).
   std::function<void(std::string_view key, bool removed)> onCommitted;
+  // Transactions committed so far (a write outside a Batch is one, a Batch is one).
+  std::uint64_t Commits() const { return commits_; }
+
+  // The writes made while one lives go to the file as one transaction, committed when the
+  // outermost Batch ends: one handled event costs one commit, and a kill before the commit leaves
+  // none of its writes. A write that fails inside one rolls back what the batch wrote so far
+  // (memory is re-read from the file); later writes start afresh. Null prefs: does nothing.
+  class Batch {
+   public:
+    explicit Batch(Prefs* prefs);
+    ~Batch();
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+
+   private:
+    Prefs* prefs_;
+  };
 
  private:
   struct KeyHash {
@@ -84,6 +103,11 @@ class Prefs {
   void Close();
   // Runs a bound write statement; on failure logs, rolls back and re-reads `key` from the file.
   bool RunWrite(sqlite3_stmt* statement, std::string_view key, const char* what);
+  // Inside a Batch: opens its transaction before the first write. False (logged) on failure.
+  bool BeginIfBatched();
+  // Commits the open transaction; on failure rolls back and re-reads memory from the file.
+  bool CommitBatch();
+  void ReloadAfterRollback();
   void ResyncKey(std::string_view key);
   const Value* Find(std::string_view key) const;
 
@@ -97,6 +121,11 @@ class Prefs {
   sqlite3_stmt* select_one_ = nullptr;
   sqlite3_stmt* select_all_ = nullptr;
   std::unordered_map<std::string, Value, KeyHash, std::equal_to<>> values_;
+  std::uint64_t commits_ = 0;
+  std::uint64_t savedAt_ = 0;  // commits_ at the last Save
+  bool folderSynced_ = false;
+  int batchDepth_ = 0;
+  bool inTransaction_ = false;
 };
 
 }  // namespace wp

@@ -50,7 +50,7 @@ bool AnalyticsService::Start(Config config) {
   m_nextAttempt = Now();
   if (!m_config.reportUrl.empty()) {
     if (Loop* loop = MainLoop()) {
-      loop->AddUpdate(Ref(), [this](double) { Pump(); });
+      loop->AddPassiveUpdate(Ref(), [this](double) { Pump(); });
     } else {
       log::Warn(kTag, "No main loop: events are posted only on Flush");
     }

@@ -21,7 +21,7 @@ void Cursor::OnEnable() {
   m_blink = loop->Delay(Ref(), cycleTime, [this] { Blink(); });
   // Repositions every Statime seconds on the loop's clock.
   auto since = std::make_shared<double>(0);
-  m_follow = loop->AddUpdate(Ref(), [this, since](double dt) {
+  m_follow = loop->AddPassiveUpdate(Ref(), [this, since](double dt) {
     *since += dt;
     if (*since + 1e-9 < Statime) return;
     *since = 0;

@@ -76,8 +76,9 @@ TEST(MixerSink, PlaysOnTheDummyDevice) {
   ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
   app::MixerAudioSink sink;
   std::string error;
-  ASSERT_TRUE(sink.Open(&error)) << error;
-  EXPECT_TRUE(sink.HasClip("coin_add"));
+  ASSERT_TRUE(sink.Open(std::string(WP_BINARY_DIR) + "/data/sounds", &error)) << error;
+  // Every clip was rendered into the built data folder and loads.
+  for (const app::synth::ClipInfo& clip : app::synth::Catalogue()) EXPECT_TRUE(sink.HasClip(clip.name)) << clip.name;
   sink.PlayClip("coin_add", 0.5f);
   sink.PlayClip("no_such_clip");  // a warning, nothing else
   sink.PlayMusic("music_home", true);
@@ -92,7 +93,7 @@ TEST(MixerSink, NoDeviceMeansSilence) {
   std::unique_ptr<AudioSink> sink;
   {
     ScopedEnv driver("SDL_AUDIODRIVER", "no_such_driver");
-    sink = app::MakeAudioSink(true);
+    sink = app::MakeAudioSink(true, std::string(WP_BINARY_DIR) + "/data/sounds");
   }
   ASSERT_TRUE(sink);
   EXPECT_NE(dynamic_cast<app::SilentAudioSink*>(sink.get()), nullptr);

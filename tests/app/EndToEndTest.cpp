@@ -87,6 +87,7 @@ TEST_F(EndToEnd, AFailingLineIsNamedAndTheExitCodeIsOne) {
       {"tap " + std::string(kG) + "Styles\n", "takes no pointer input"},
       {"tap " + std::string(kG) + "Keys/W/Label\n", "is covered by Stage/GalleryScene/Gallery/Keys/W"},
       {"shot /nonexistent/dir/x.png\n", "cannot write"},
+      {"mark ready\nidle 1\n", "script.txt:2: idle: idle needs the real clock"},  // headless runs on virtual time
   };
   for (const Case& c : cases) {
     const RunResult r = Run(c.script);

@@ -1,4 +1,5 @@
-// Input routing and pictures of the frame, on a headless front end.
+// Input routing and pictures of the frame, on a headless front end (and a window on the dummy
+// video driver).
 #include "AppTestUtil.h"
 
 #include "app/UtilityCaptureScreenshot.h"
@@ -131,6 +132,56 @@ TEST_F(FrontendTest, OnlyFramesThatDifferAreDrawn) {
   label.SetPosition(1, 0);
   EXPECT_TRUE(frontend->DrawIfChanged(0.6));
   EXPECT_EQ(frontend->FramesDrawn(), 5u);
+}
+
+// A window on the dummy video driver (the test environment's) keeps its frame in a texture.
+TEST(FrontendWindow, ASmallChangeRedrawsOnlyItsAreaAndLooksAsAWholeFrame) {
+  RealFonts f;
+  Node root{"Stage"};
+  root.SetSize(720, 1280);
+  root.AddChild("Back").SetRect(0, 0, 720, 1280);
+  root.Find("Back")->Add<Image>().sprite = "stage";
+  Node& label = root.AddChild("Label");
+  label.SetRect(40, 40, 400, 60);
+  label.Add<Text>().text = "Word";
+  Node& caret = root.AddChild("Caret");
+  caret.SetRect(300, 600, 4, 50);
+  caret.Add<Image>().color = {20, 20, 20, 255};
+
+  app::FrontendOptions o;
+  o.width = 360;
+  o.height = 640;
+  std::string error;
+  std::unique_ptr<app::Frontend> window = app::Frontend::Open(o, f.fonts, *f.measurer, &error);
+  ASSERT_TRUE(window) << error;
+  ASSERT_FALSE(window->Headless());
+  window->SetRoot(&root);
+  Engine().text = f.measurer.get();
+  auto shown = [&] {
+    const int w = window->GetView().width, h = window->GetView().height;
+    std::vector<std::uint32_t> px(static_cast<std::size_t>(w) * h);
+    SDL_RenderReadPixels(window->GetRenderer().Sdl(), nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), w * 4);
+    return px;
+  };
+
+  EXPECT_TRUE(window->DrawIfChanged(0));
+  caret.Get<Image>()->color = {20, 20, 20, 0};  // the caret blinks off
+  EXPECT_TRUE(window->DrawIfChanged(0.5));
+  EXPECT_EQ(window->PartialFrames(), 1u);
+  const std::vector<std::uint32_t> partial = shown();
+  window->Draw(0.5);
+  EXPECT_TRUE(shown() == partial) << "the partly redrawn frame differs from a whole one";
+
+  label.Get<Text>()->text = "Other";  // texts may spill past their rectangle: drawn whole
+  EXPECT_TRUE(window->DrawIfChanged(1.0));
+  caret.SetPosition(310, 600);
+  EXPECT_TRUE(window->DrawIfChanged(1.5));
+  EXPECT_EQ(window->PartialFrames(), 2u);
+  const std::vector<std::uint32_t> moved = shown();
+  window->Draw(1.5);
+  EXPECT_TRUE(shown() == moved) << "a moved node left a trace";
+  window.reset();
+  Engine().text = nullptr;
 }
 
 TEST(FrontendCapture, WithNoFrontEndThereIsNothingToRead) {

@@ -34,6 +34,8 @@ TEST(ScriptParse, BadLinesAreNamedByNumber) {
       {"drag A one 2", "two numbers"},
       {"wait -1", "0 to 3600"},
       {"wait soon", "0 to 3600"},
+      {"idle -2", "0 to 3600"},
+      {"mark", "mark needs an argument"},
       {"key Tab", "a letter, Del, Space, Enter or Escape"},
       {"expect A", "needs more arguments"},
       {"expect A visible", "text, active or inactive"},

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <optional>
 #include <string>
 #include <thread>
@@ -198,6 +199,48 @@ TEST_F(LoopTest, RealTimeMovesWithTheSteadyClock) {
   EXPECT_GT(real.Now(), 0.0);
   EXPECT_LE(real.Now(), 0.25);
   EXPECT_EQ(real.DeltaTime(), real.Now());
+}
+
+TEST_F(LoopTest, SecondsUntilWorkTellsHowLongANothingMovingLoopMayWait) {
+  EXPECT_EQ(loop.SecondsUntilWork(), std::numeric_limits<double>::infinity());
+  Handle later = loop.Delay(owner.Ref(), 2.0, [] {});
+  loop.Delay(owner.Ref(), 0.5, [] {});
+  EXPECT_NEAR(loop.SecondsUntilWork(), 0.5, 1e-9);
+  int passive = 0;
+  loop.AddPassiveUpdate(owner.Ref(), [&](double) { ++passive; });
+  EXPECT_NEAR(loop.SecondsUntilWork(), 0.5, 1e-9) << "a passive update does not keep the loop awake";
+  loop.Advance(0.25);
+  EXPECT_NEAR(loop.SecondsUntilWork(), 0.25, 1e-9);
+  EXPECT_GT(passive, 0) << "but it runs on every frame that runs";
+  {
+    Thing mover;
+    loop.AddUpdate(mover.Ref(), [](double) {});
+    EXPECT_EQ(loop.SecondsUntilWork(), 0.0);
+  }
+  EXPECT_NEAR(loop.SecondsUntilWork(), 0.25, 1e-9) << "a dead owner's update is no work";
+  Handle routine = loop.Start(owner.Ref(), []() -> Routine { co_await Wait(0.1); }());
+  EXPECT_NEAR(loop.SecondsUntilWork(), 0.1, 1e-9);
+  loop.Cancel(routine);
+  loop.Advance(0.25);
+  EXPECT_NEAR(loop.SecondsUntilWork(), 1.5, 1e-9);
+  loop.Cancel(later);
+  EXPECT_EQ(loop.SecondsUntilWork(), std::numeric_limits<double>::infinity());
+  int woken = 0;
+  loop.SetWakeHook([&] { ++woken; });
+  std::thread([&] { loop.Post([] {}); }).join();
+  EXPECT_EQ(woken, 1);
+  EXPECT_EQ(loop.SecondsUntilWork(), 0.0) << "a posted callback is work";
+  loop.SetWakeHook(nullptr);
+}
+
+TEST_F(LoopTest, AFrameAfterAnIdleWaitCountsTheWholeWait) {
+  Loop real(Loop::Time::Real);
+  std::vector<int> ran;
+  real.Delay(owner.Ref(), 0.3, [&] { ran.push_back(1); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(320));
+  real.RunFrame(true);
+  EXPECT_GE(real.Now(), 0.3);
+  EXPECT_EQ(ran.size(), 1u) << "the timer that ended the wait is due";
 }
 
 }  // namespace

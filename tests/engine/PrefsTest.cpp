@@ -340,12 +340,79 @@ TEST_F(PrefsTest, FailedWritesReportFailureAndKeepMemoryAsOnDisk) {
   EXPECT_FALSE(reopened.HasKey("new"));
 }
 
+TEST_F(PrefsTest, ABatchIsOneTransactionCommittedWhenTheOutermostEnds) {
+  Prefs prefs(path);
+  ASSERT_TRUE(prefs.SetInt("coins", 1));
+  ASSERT_TRUE(prefs.SetInt("old", 1));
+  const std::uint64_t commits = prefs.Commits();
+  RawDb other(path);
+  auto onDisk = [&](const char* key) {
+    return other.Scalar((std::string("SELECT value FROM prefs WHERE key = '") + key + "'").c_str());
+  };
+  {
+    Prefs::Batch outer(&prefs);
+    {
+      Prefs::Batch inner(&prefs);
+      EXPECT_TRUE(prefs.SetInt("coins", 2));
+      EXPECT_TRUE(prefs.SetString("name", "Ana"));
+    }
+    EXPECT_TRUE(prefs.DeleteKey("old"));
+    // Reads see the writes at once; the file only once the outermost batch ends.
+    EXPECT_EQ(prefs.GetInt("coins"), 2);
+    EXPECT_FALSE(prefs.HasKey("old"));
+    EXPECT_EQ(onDisk("coins"), "1");
+    EXPECT_EQ(onDisk("old"), "1");
+  }
+  EXPECT_EQ(onDisk("coins"), "2");
+  EXPECT_EQ(onDisk("name"), "Ana");
+  EXPECT_EQ(other.Scalar("SELECT count(*) FROM prefs WHERE key = 'old'"), "0");
+  EXPECT_EQ(prefs.Commits(), commits + 1);
+
+  {
+    // Save inside a batch puts what it wrote on disk first; the batch goes on afterwards.
+    Prefs::Batch batch(&prefs);
+    EXPECT_TRUE(prefs.SetInt("coins", 3));
+    EXPECT_TRUE(prefs.Save());
+    EXPECT_EQ(onDisk("coins"), "3");
+    EXPECT_TRUE(prefs.SetInt("coins", 4));
+  }
+  EXPECT_EQ(onDisk("coins"), "4");
+  Prefs::Batch none(nullptr);  // no store: nothing happens
+}
+
+TEST_F(PrefsTest, ABatchThatCannotStartFailsItsWritesAndKeepsMemoryAsOnDisk) {
+  Prefs prefs(path);
+  ASSERT_TRUE(prefs.SetInt("coins", 100));
+  {
+    RawDb holder(path);
+    ASSERT_EQ(holder.Exec("BEGIN IMMEDIATE"), SQLITE_OK);
+    LogCapture errors(wp::log::kError);
+    {
+      Prefs::Batch batch(&prefs);
+      EXPECT_FALSE(prefs.SetInt("coins", 200));
+      EXPECT_FALSE(prefs.SetInt("new", 1));
+    }
+    EXPECT_FALSE(errors.lines.empty());
+    EXPECT_EQ(prefs.GetInt("coins"), 100);
+    EXPECT_FALSE(prefs.HasKey("new"));
+    ASSERT_EQ(holder.Exec("ROLLBACK"), SQLITE_OK);
+  }
+  {
+    Prefs::Batch batch(&prefs);
+    EXPECT_TRUE(prefs.SetInt("coins", 300));
+  }
+  Prefs reopened(path);
+  EXPECT_EQ(reopened.GetInt("coins"), 300);
+  EXPECT_FALSE(reopened.HasKey("new"));
+}
+
 // --- crash safety
 
 namespace {
 
 // One reported write: kind 0 = int key "r<round>/i<index>", 1 = text key "r<round>/s<index>",
-// 2 = the shared counter "counter".
+// 2 = the shared counter "counter", 3 = a batch that wrote "r<round>/b0".."b3" (reported once the
+// batch ended).
 struct Report {
   std::uint32_t kind;
   std::uint32_t index;
@@ -355,8 +422,12 @@ static_assert(sizeof(Report) == 16);
 
 std::string ReportKey(int round, const Report& r) {
   if (r.kind == 2) return "counter";
+  if (r.kind == 3) return "r" + std::to_string(round) + "/b";
   return "r" + std::to_string(round) + (r.kind == 0 ? "/i" : "/s") + std::to_string(r.index);
 }
+
+constexpr int kBatchKeys = 4;
+std::string BatchKey(int round, int b) { return "r" + std::to_string(round) + "/b" + std::to_string(b); }
 
 [[noreturn]] void WriteUntilKilled(const std::string& path, int round, int fd) {
   prctl(PR_SET_PDEATHSIG, SIGKILL);
@@ -375,6 +446,14 @@ std::string ReportKey(int round, const Report& r) {
     }
     const std::int64_t counter = std::int64_t{round} * 1'000'000'000 + i;
     if (prefs.SetInt("counter", counter)) report({2, 0, counter});
+    if (i % 3 == 0) {
+      bool ok = true;
+      {
+        Prefs::Batch batch(&prefs);
+        for (int b = 0; b < kBatchKeys; ++b) ok = prefs.SetInt(BatchKey(round, b), i) && ok;
+      }
+      if (ok) report({3, 0, i});
+    }
   }
 }
 
@@ -440,12 +519,19 @@ TEST_F(PrefsTest, EveryReportedWriteSurvivesSigkillAtRandomMoments) {
     if (r.kind == 1) {
       const std::string stored = prefs.GetString(key, "-1");
       EXPECT_GE(std::stoll(stored), r.value) << key;
+    } else if (r.kind == 3) {
+      EXPECT_GE(prefs.GetInt64(key + "0", -1), r.value) << key;
     } else {
       EXPECT_GE(prefs.GetInt64(key, -1), r.value) << key;
     }
     ++checked;
   }
   EXPECT_EQ(checked, last.size());
+  // A batch cut by the kill left none of its writes: its keys always agree.
+  for (int round = 0; round < 50; ++round) {
+    const std::int64_t first = prefs.GetInt64(BatchKey(round, 0), -1);
+    for (int b = 1; b < kBatchKeys; ++b) EXPECT_EQ(prefs.GetInt64(BatchKey(round, b), -1), first) << BatchKey(round, b);
+  }
   RawDb raw(path);
   EXPECT_EQ(raw.Scalar("PRAGMA integrity_check"), "ok");
 }
