@@ -12,12 +12,12 @@
 #include "engine/Loop.h"
 #include "engine/Platform.h"
 #include "engine/Prefs.h"
-#include "state/AssetController.h"
-#include "ui/UiLayouts.h"
 #include "engine/Random.h"
 #include "engine/Resources.h"
 #include "engine/SceneManager.h"
+#include "state/AssetController.h"
 #include "ui/AdsTestScene.h"
+#include "ui/UiLayouts.h"
 
 #include <SDL.h>
 
@@ -244,8 +244,8 @@ class Runner {
       times.push_back(frontend_.LastDrawSeconds() * 1000);
     }
     std::printf("start to first frame: %.1f ms\n", firstFrameMs);
-    std::printf("%d frames at %dx%d: median %.2f ms, p95 %.2f ms, max %.2f ms\n", frames,
-                frontend_.GetView().width, frontend_.GetView().height, Median(times), Percentile(times, 0.95),
+    std::printf("%d frames at %dx%d: median %.2f ms, p95 %.2f ms, max %.2f ms\n", frames, frontend_.GetView().width,
+                frontend_.GetView().height, Median(times), Percentile(times, 0.95),
                 *std::max_element(times.begin(), times.end()));
     std::printf("textures made after the first frame: %llu\n",
                 static_cast<unsigned long long>(frontend_.GetRenderer().TexturesCreated() - texturesBefore));
@@ -392,11 +392,12 @@ int Main(int argc, char** argv) {
   Runner runner(loop, http, *frontend);
   runner.Frame();  // the first frame builds the scene
   if (scenes.CurrentScene() != first) return Fail(1, "the scene '" + first + "' could not be built (see the log)");
-  const double firstFrameMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+  const double firstFrameMs =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
 
-  const int code = bench                ? runner.Bench(o.benchFrames, firstFrameMs)
+  const int code = bench               ? runner.Bench(o.benchFrames, firstFrameMs)
                    : !o.script.empty() ? runner.RunScript(script, scenes.Stage(), prefs, runner.Hooks(platform, scenes))
-                                        : runner.RunUntilStopped(platform, scenes);
+                                       : runner.RunUntilStopped(platform, scenes);
   startup.Shutdown();
   return code;
 }

@@ -7,9 +7,9 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <cmath>
 
 namespace wp::app {
 namespace {
@@ -63,7 +63,8 @@ bool MixerAudioSink::Open(const std::string& folder, std::string* error) {
   };
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return fail(std::string("no audio: ") + SDL_GetError());
   sdlAudio_ = true;
-  if (Mix_OpenAudio(kRate, AUDIO_S16SYS, 2, 1024) != 0) return fail(std::string("cannot open the audio device: ") + Mix_GetError());
+  if (Mix_OpenAudio(kRate, AUDIO_S16SYS, 2, 1024) != 0)
+    return fail(std::string("cannot open the audio device: ") + Mix_GetError());
   open_ = true;
   Mix_AllocateChannels(kChannels);
   std::vector<std::string_view> missing;
@@ -159,7 +160,8 @@ bool SoundDevicePresent() {
   if (std::filesystem::exists("/dev/snd", ec)) return true;
   if (const char* run = std::getenv("XDG_RUNTIME_DIR"); run && *run) {
     const std::filesystem::path r(run);
-    if (std::filesystem::exists(r / "pulse" / "native", ec) || std::filesystem::exists(r / "pipewire-0", ec)) return true;
+    if (std::filesystem::exists(r / "pulse" / "native", ec) || std::filesystem::exists(r / "pipewire-0", ec))
+      return true;
   }
   return false;
 }

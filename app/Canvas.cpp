@@ -138,8 +138,9 @@ void Canvas::RoundedRectGradient(float x, float y, float w, float h, float radiu
       if (d > 0) inset = r - std::sqrt(std::max(0.0f, r * r - d * d));
     }
     const float t = (cy - y1) / std::max(1.0f, y2 - y1);
-    const Color col{static_cast<std::uint8_t>(Lerp(top.r, bottom.r, t)), static_cast<std::uint8_t>(Lerp(top.g, bottom.g, t)),
-                    static_cast<std::uint8_t>(Lerp(top.b, bottom.b, t)), static_cast<std::uint8_t>(Lerp(top.a, bottom.a, t))};
+    const Color col{
+        static_cast<std::uint8_t>(Lerp(top.r, bottom.r, t)), static_cast<std::uint8_t>(Lerp(top.g, bottom.g, t)),
+        static_cast<std::uint8_t>(Lerp(top.b, bottom.b, t)), static_cast<std::uint8_t>(Lerp(top.a, bottom.a, t))};
     const Sint16 a = S16(x1 + inset), b = S16(x2 - inset - 1);
     if (b >= a) hlineRGBA(renderer_, a, b, static_cast<Sint16>(row), col.r, col.g, col.b, col.a);
   }
@@ -255,8 +256,8 @@ void Canvas::Text(std::string_view text, float cx, float cy, float size, bool bo
   // Centre the capitals, not the whole line box, on cy.
   const float ascent = static_cast<float>(TTF_FontAscent(font.get()));
   const float top = cy * ky_ - ascent + 0.365f * static_cast<float>(px) - static_cast<float>(outlinePx);
-  const SDL_Rect at{static_cast<int>(std::lround(cx * kx_ - static_cast<float>(glyphs->w) / 2)), static_cast<int>(std::lround(top)),
-                    glyphs->w, glyphs->h};
+  const SDL_Rect at{static_cast<int>(std::lround(cx * kx_ - static_cast<float>(glyphs->w) / 2)),
+                    static_cast<int>(std::lround(top)), glyphs->w, glyphs->h};
   texts_.push_back({std::move(glyphs), at});
 }
 
@@ -273,7 +274,8 @@ void Canvas::Shadow(const std::function<void(Canvas&)>& shape, float dx, float d
   for (int y = 0; y < ph_; ++y) {
     const int from = y - offY;
     if (from < 0 || from >= ph_) continue;
-    const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(ms->pixels) + static_cast<std::size_t>(from) * ms->pitch);
+    const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(ms->pixels) +
+                                                             static_cast<std::size_t>(from) * ms->pitch);
     for (int x = 0; x < pw_; ++x) {
       const int fx = x - offX;
       if (fx >= 0 && fx < pw_) a[static_cast<std::size_t>(y) * pw_ + x] = static_cast<float>(row[fx] >> 24) / 255.0f;
@@ -295,7 +297,8 @@ void Canvas::Fade(float opacity) {
   const std::uint32_t k = static_cast<std::uint32_t>(std::clamp(opacity, 0.0f, 1.0f) * 256.0f);
   SDL_Surface* s = surface_.get();
   for (int y = 0; y < s->h; ++y) {
-    auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(s->pixels) + static_cast<std::size_t>(y) * s->pitch);
+    auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(s->pixels) +
+                                                 static_cast<std::size_t>(y) * s->pitch);
     for (int x = 0; x < s->w; ++x) {
       const std::uint32_t p = row[x];
       row[x] = ((((p >> 24) * k) >> 8) << 24) | (((((p >> 16) & 0xFF) * k) >> 8) << 16) |
@@ -310,7 +313,8 @@ void Canvas::KeepInsideCircle(float cx, float cy, float r) {
   const float x0 = SX(cx), y0 = SY(cy), rr = SR(r);
   SDL_Surface* s = surface_.get();
   for (int y = 0; y < s->h; ++y) {
-    auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(s->pixels) + static_cast<std::size_t>(y) * s->pitch);
+    auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(s->pixels) +
+                                                 static_cast<std::size_t>(y) * s->pitch);
     const float dy = static_cast<float>(y) + 0.5f - y0;
     for (int x = 0; x < s->w; ++x) {
       const float dx = static_cast<float>(x) + 0.5f - x0;
@@ -349,7 +353,8 @@ void DownsampleRows(const SDL_Surface* s, int pw, int ph, std::uint32_t* out) {
     std::uint32_t* o = out + static_cast<std::size_t>(y) * pw;
     for (int x = 0; x < pw; ++x) {
       const std::uint32_t* acc = &sum[static_cast<std::size_t>(x) * 4];
-      o[x] = (((acc[0] + n / 2) / n) << 24) | (((acc[1] + n / 2) / n) << 16) | (((acc[2] + n / 2) / n) << 8) | ((acc[3] + n / 2) / n);
+      o[x] = (((acc[0] + n / 2) / n) << 24) | (((acc[1] + n / 2) / n) << 16) | (((acc[2] + n / 2) / n) << 8) |
+             ((acc[3] + n / 2) / n);
     }
   }
 }
@@ -377,8 +382,9 @@ SurfacePtr Canvas::Finish() {
   if (ss_ > 1) small = Downsample();
   if (!texts_.empty()) {
     // Straight-alpha glyphs over premultiplied pixels: exactly what SDL's blending blit does.
-    SurfacePtr base(ss_ > 1 ? SDL_CreateRGBSurfaceWithFormatFrom(small.data(), pw_, ph_, 32, pw_ * 4, SDL_PIXELFORMAT_ARGB8888)
-                            : nullptr);
+    SurfacePtr base(
+        ss_ > 1 ? SDL_CreateRGBSurfaceWithFormatFrom(small.data(), pw_, ph_, 32, pw_ * 4, SDL_PIXELFORMAT_ARGB8888)
+                : nullptr);
     SDL_Surface* target = ss_ > 1 ? base.get() : surface_.get();
     for (auto& [glyphs, at] : texts_) {
       SDL_Rect dst = at;
@@ -395,10 +401,12 @@ SurfacePtr Canvas::Finish() {
   }();
   const bool shadowed = !shadow_.empty();
   for (int y = 0; y < ph_; ++y) {
-    const std::uint32_t* src = ss_ > 1 ? &small[static_cast<std::size_t>(y) * pw_]
-                                       : reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(surface_->pixels) +
-                                                                                static_cast<std::size_t>(y) * surface_->pitch);
-    auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(out->pixels) + static_cast<std::size_t>(y) * out->pitch);
+    const std::uint32_t* src =
+        ss_ > 1 ? &small[static_cast<std::size_t>(y) * pw_]
+                : reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(surface_->pixels) +
+                                                         static_cast<std::size_t>(y) * surface_->pitch);
+    auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(out->pixels) +
+                                                 static_cast<std::size_t>(y) * out->pitch);
     const float* shade = shadowed ? &shadow_[static_cast<std::size_t>(y) * pw_] : nullptr;
     for (int x = 0; x < pw_; ++x) {
       std::uint32_t p = src[x];

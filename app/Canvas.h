@@ -43,8 +43,8 @@ class Canvas {
   void Star(float cx, float cy, float outer, float inner, int points, Color c, float rotation = 0);
   // One line of text centred on (cx, cy), shrunk to fit maxWidth when given. Texts lie over
   // every shape, in the order they are added.
-  void Text(std::string_view text, float cx, float cy, float size, bool bold, Color c,
-            float maxWidth = 0, float outline = 0, Color outlineColor = {0, 0, 0, 255});
+  void Text(std::string_view text, float cx, float cy, float size, bool bold, Color c, float maxWidth = 0,
+            float outline = 0, Color outlineColor = {0, 0, 0, 255});
 
   // Makes everything drawn so far more transparent (a layer's opacity: overlaps stay even).
   void Fade(float opacity);
@@ -75,8 +75,8 @@ class Canvas {
   float kx_, ky_;
   int ss_ = 1;
   Fonts* fonts_;
-  void* scratch_ = nullptr;  // the pooled pixel buffer under surface_
-  SurfacePtr surface_;       // supersampled, premultiplied alpha
+  void* scratch_ = nullptr;    // the pooled pixel buffer under surface_
+  SurfacePtr surface_;         // supersampled, premultiplied alpha
   std::vector<float> shadow_;  // final-size coverage of the shadow layer (0..1), empty if none
   struct Glyphs {
     SurfacePtr surface;  // straight alpha, final size

@@ -30,7 +30,8 @@ nlohmann::json DumpNode(const Node& n) {
   const Vec2 s = n.Size();
   const Vec2 c[4] = {w.Apply({0, 0}), w.Apply({s.x, 0}), w.Apply(s), w.Apply({0, s.y})};
   float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
-  for (const Vec2& p : c) x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+  for (const Vec2& p : c)
+    x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
   j["rect"] = nlohmann::json::array({Round(x0), Round(y0), Round(x1 - x0), Round(y1 - y0)});
   if (n.Rotation() != 0) j["rotation"] = Round(n.Rotation());
   if (const Text* t = n.Get<Text>()) j["text"] = t->text;

@@ -31,8 +31,12 @@ SDL_RWops* VectorWriter(std::vector<unsigned char>* out) {
   SDL_RWops* rw = SDL_AllocRW();
   if (!rw) return nullptr;
   rw->hidden.unknown.data1 = out;
-  rw->size = [](SDL_RWops* c) -> Sint64 { return static_cast<Sint64>(static_cast<std::vector<unsigned char>*>(c->hidden.unknown.data1)->size()); };
-  rw->seek = [](SDL_RWops* c, Sint64, int) -> Sint64 { return static_cast<Sint64>(static_cast<std::vector<unsigned char>*>(c->hidden.unknown.data1)->size()); };
+  rw->size = [](SDL_RWops* c) -> Sint64 {
+    return static_cast<Sint64>(static_cast<std::vector<unsigned char>*>(c->hidden.unknown.data1)->size());
+  };
+  rw->seek = [](SDL_RWops* c, Sint64, int) -> Sint64 {
+    return static_cast<Sint64>(static_cast<std::vector<unsigned char>*>(c->hidden.unknown.data1)->size());
+  };
   rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
   rw->write = [](SDL_RWops* c, const void* p, size_t size, size_t n) -> size_t {
     auto* v = static_cast<std::vector<unsigned char>*>(c->hidden.unknown.data1);
@@ -67,7 +71,8 @@ std::vector<std::string> Letters(std::string_view text, std::vector<std::string>
       out.emplace_back(buf, static_cast<std::size_t>(len));
     } else {
       out.emplace_back();
-      if (others) others->emplace_back(text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(i - start)));
+      if (others)
+        others->emplace_back(text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(i - start)));
     }
   }
   return out;
@@ -191,9 +196,7 @@ bool Frontend::PumpEvents(int waitMs) {
 
 void Frontend::HandleEvent(const SDL_Event& e) {
   switch (e.type) {
-    case SDL_QUIT:
-      closed_ = true;
-      break;
+    case SDL_QUIT: closed_ = true; break;
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED ||
           e.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED) {
@@ -250,11 +253,8 @@ void Frontend::HandleEvent(const SDL_Event& e) {
       }
       break;
     }
-    case SDL_TEXTINPUT:
-      TypeText(e.text.text);
-      break;
-    default:
-      break;
+    case SDL_TEXTINPUT: TypeText(e.text.text); break;
+    default: break;
   }
 }
 
@@ -323,7 +323,8 @@ SDL_Texture* Frontend::Canvas() {
   if (!canvas_) {
     const View& v = GetView();
     if (SDL_RenderTargetSupported(sdl_.get()))
-      canvas_.reset(SDL_CreateTexture(sdl_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, v.width, v.height));
+      canvas_.reset(
+          SDL_CreateTexture(sdl_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, v.width, v.height));
     if (!canvas_) {
       noCanvas_ = true;  // draw straight to the window, always whole
       return nullptr;
@@ -354,7 +355,8 @@ void Frontend::DrawFrame(double time, const SDL_Rect* area) {
     SDL_RenderCopy(sdl_.get(), canvas, nullptr, nullptr);
   }
   SDL_RenderFlush(sdl_.get());
-  lastDraw_ = static_cast<double>(SDL_GetPerformanceCounter() - t0) / static_cast<double>(SDL_GetPerformanceFrequency());
+  lastDraw_ =
+      static_cast<double>(SDL_GetPerformanceCounter() - t0) / static_cast<double>(SDL_GetPerformanceFrequency());
   if (window_) SDL_RenderPresent(sdl_.get());
   ++frames_;
   if (canvas && area) ++partialFrames_;
@@ -377,8 +379,10 @@ std::optional<SDL_Rect> Frontend::ChangedArea(const std::vector<Renderer::Mark>&
     if (a.text || b.text) return std::nullopt;  // text may spill past its rectangle
     for (const SDL_Rect& r : {a.rect, b.rect}) {
       if (r.w <= 0 || r.h <= 0) continue;
-      if (area.w <= 0) area = r;
-      else SDL_UnionRect(&area, &r, &area);
+      if (area.w <= 0)
+        area = r;
+      else
+        SDL_UnionRect(&area, &r, &area);
     }
   }
   if (area.w <= 0 || area.h <= 0) return std::nullopt;
@@ -492,7 +496,8 @@ SurfacePtr Frontend::ReadStage(SDL_Rect rect) {
   // A window's back buffer is gone after it is shown: draw the frame again into a texture.
   if (!SDL_RenderTargetSupported(sdl_.get()) || !root_) return nullptr;
   const View& v = GetView();
-  TexturePtr target(SDL_CreateTexture(sdl_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, v.width, v.height));
+  TexturePtr target(
+      SDL_CreateTexture(sdl_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, v.width, v.height));
   if (!target || SDL_SetRenderTarget(sdl_.get(), target.get()) != 0) return nullptr;
   FrameInfo info{pointer_ ? pointer_->Pressed() : nullptr, FocusedField(), time_};
   renderer_->Draw(*root_.Get(), info);

@@ -139,8 +139,8 @@ class Frontend {
   double lastDraw_ = 0;
   std::uint64_t lastPresent_ = 0;  // performance counter
   double time_ = 0;
-  bool redraw_ = true;  // the window lost its picture (shown, resized, exposed)
-  std::uint64_t shown_ = 0;  // signature of the frame on screen
+  bool redraw_ = true;            // the window lost its picture (shown, resized, exposed)
+  std::uint64_t shown_ = 0;       // signature of the frame on screen
   std::uint64_t shownExtra_ = 0;  // its held button, focused field and caret phase
   TexturePtr canvas_;
   bool noCanvas_ = false;

@@ -78,20 +78,20 @@ bool GalleryController::Bind() {
     Node* key = keys_->Child(i);
     if (Button* button = key->Get<Button>()) {
       button->onClick = {this, [this, key] {
-        const std::string& k = key->Name();
-        Bounce(*key);
-        if (k == "Del") {
-          if (!typed_.empty()) {
-            utf8::PopBack(typed_);
-            Sound("input_delete");
-          }
-        } else if (k == "Space") {
-          TypeLetter(" ");
-        } else {
-          TypeLetter(k);
-        }
-        ShowWord();
-      }};
+                           const std::string& k = key->Name();
+                           Bounce(*key);
+                           if (k == "Del") {
+                             if (!typed_.empty()) {
+                               utf8::PopBack(typed_);
+                               Sound("input_delete");
+                             }
+                           } else if (k == "Space") {
+                             TypeLetter(" ");
+                           } else {
+                             TypeLetter(k);
+                           }
+                           ShowWord();
+                         }};
     }
   }
   FillCatalogue(*catalogue->Content());
@@ -205,17 +205,18 @@ void GalleryController::FlipRow() {
   rowOpen_ = !rowOpen_;
   const bool open = rowOpen_;
   Node& row = *row_;
-  Sequence::Create(row.Ref(), {
-                                  Tween::Scale(row, Vec2{1, 0}, 0.12)->SetEase(Ease::InQuad),
-                                  [&row, open] {
-                                    row.Get<Image>()->sprite = open ? "answer_face" : "answer_cover";
-                                    row.Find("Answer")->SetActive(open);
-                                    row.Find("Points")->SetActive(open);
-                                    row.Find("Number")->Get<Text>()->color =
-                                        open ? Color{0x1A, 0x23, 0x7E, 255} : Color{0x1F, 0x23, 0x40, 255};
-                                  },
-                                  Tween::Scale(row, Vec2{1, 1}, 0.16)->SetEase(Ease::OutBack),
-                              });
+  Sequence::Create(
+      row.Ref(),
+      {
+          Tween::Scale(row, Vec2{1, 0}, 0.12)->SetEase(Ease::InQuad),
+          [&row, open] {
+            row.Get<Image>()->sprite = open ? "answer_face" : "answer_cover";
+            row.Find("Answer")->SetActive(open);
+            row.Find("Points")->SetActive(open);
+            row.Find("Number")->Get<Text>()->color = open ? Color{0x1A, 0x23, 0x7E, 255} : Color{0x1F, 0x23, 0x40, 255};
+          },
+          Tween::Scale(row, Vec2{1, 1}, 0.16)->SetEase(Ease::OutBack),
+      });
 }
 
 void GalleryController::NextLanguage() {

@@ -5,7 +5,8 @@
 namespace wp::app::palette {
 
 constexpr Color Rgb(unsigned hex, std::uint8_t a = 255) {
-  return Color{static_cast<std::uint8_t>(hex >> 16), static_cast<std::uint8_t>(hex >> 8), static_cast<std::uint8_t>(hex), a};
+  return Color{static_cast<std::uint8_t>(hex >> 16), static_cast<std::uint8_t>(hex >> 8),
+               static_cast<std::uint8_t>(hex), a};
 }
 // Same colour, new alpha.
 constexpr Color Alpha(Color c, std::uint8_t a) { return Color{c.r, c.g, c.b, a}; }

@@ -14,7 +14,9 @@ constexpr float kCaretWidth = 3;
 constexpr float kScrollBarWidth = 6;
 
 Color Mul(Color c, float k) {
-  auto f = [&](std::uint8_t v) { return static_cast<std::uint8_t>(std::clamp(static_cast<float>(v) * k, 0.0f, 255.0f)); };
+  auto f = [&](std::uint8_t v) {
+    return static_cast<std::uint8_t>(std::clamp(static_cast<float>(v) * k, 0.0f, 255.0f));
+  };
   return {f(c.r), f(c.g), f(c.b), c.a};
 }
 
@@ -43,8 +45,8 @@ View View::Fit(int width, int height, Vec2 logical) {
 }
 
 SDL_Rect View::StageRect() const {
-  return SDL_Rect{static_cast<int>(offsetX), static_cast<int>(offsetY), static_cast<int>(std::lround(logical.x * scale)),
-                  static_cast<int>(std::lround(logical.y * scale))};
+  return SDL_Rect{static_cast<int>(offsetX), static_cast<int>(offsetY),
+                  static_cast<int>(std::lround(logical.x * scale)), static_cast<int>(std::lround(logical.y * scale))};
 }
 
 // --- renderer
@@ -102,8 +104,10 @@ void HashOwn(const Node& n, Hasher& h) {
   }
   if (const Text* t = n.Get<Text>()) {
     h.Add(t->text), h.Add(t->fontSize), h.Add(t->bold), h.Add(t->color.r), h.Add(t->color.g), h.Add(t->color.b);
-    h.Add(t->color.a), h.Add(t->align), h.Add(t->valign), h.Add(t->wrap), h.Add(t->outlineWidth), h.Add(t->outlineColor.r);
-    h.Add(t->outlineColor.g), h.Add(t->outlineColor.b), h.Add(t->outlineColor.a), h.Add(t->shrinkToFit), h.Add(t->minFontSize);
+    h.Add(t->color.a), h.Add(t->align), h.Add(t->valign), h.Add(t->wrap), h.Add(t->outlineWidth),
+        h.Add(t->outlineColor.r);
+    h.Add(t->outlineColor.g), h.Add(t->outlineColor.b), h.Add(t->outlineColor.a), h.Add(t->shrinkToFit),
+        h.Add(t->minFontSize);
     h.Add(t->maxLines);
   }
   if (const Button* b = n.Get<Button>()) h.Add(b->interactable);
@@ -213,9 +217,11 @@ bool Renderer::Visible(const Vec2 (&p)[4]) {
 
 bool Renderer::Reaches(LocalRect r, const Affine& s, float pad) const {
   r = {r.x - pad, r.y - pad, r.w + 2 * pad, r.h + 2 * pad};
-  const Vec2 p[4] = {s.Apply({r.x, r.y}), s.Apply({r.x + r.w, r.y}), s.Apply({r.x + r.w, r.y + r.h}), s.Apply({r.x, r.y + r.h})};
+  const Vec2 p[4] = {s.Apply({r.x, r.y}), s.Apply({r.x + r.w, r.y}), s.Apply({r.x + r.w, r.y + r.h}),
+                     s.Apply({r.x, r.y + r.h})};
   float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
-  for (const Vec2& q : p) x0 = std::min(x0, q.x), x1 = std::max(x1, q.x), y0 = std::min(y0, q.y), y1 = std::max(y1, q.y);
+  for (const Vec2& q : p)
+    x0 = std::min(x0, q.x), x1 = std::max(x1, q.x), y0 = std::min(y0, q.y), y1 = std::max(y1, q.y);
   const SDL_Rect& c = clips_.back();
   return c.w > 0 && c.h > 0 && x1 > static_cast<float>(c.x) && y1 > static_cast<float>(c.y) &&
          x0 < static_cast<float>(c.x + c.w) && y0 < static_cast<float>(c.y + c.h);
@@ -254,9 +260,11 @@ void Renderer::DrawNode(Node& node, const Affine& parentWorld, float parentOpaci
     const Vec2 p[4] = {screen.Apply({0, 0}), screen.Apply({node.Size().x, 0}), screen.Apply(node.Size()),
                        screen.Apply({0, node.Size().y})};
     float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
-    for (const Vec2& q : p) x0 = std::min(x0, q.x), x1 = std::max(x1, q.x), y0 = std::min(y0, q.y), y1 = std::max(y1, q.y);
+    for (const Vec2& q : p)
+      x0 = std::min(x0, q.x), x1 = std::max(x1, q.x), y0 = std::min(y0, q.y), y1 = std::max(y1, q.y);
     const SDL_Rect r{static_cast<int>(std::lround(x0)), static_cast<int>(std::lround(y0)),
-                     static_cast<int>(std::lround(x1) - std::lround(x0)), static_cast<int>(std::lround(y1) - std::lround(y0))};
+                     static_cast<int>(std::lround(x1) - std::lround(x0)),
+                     static_cast<int>(std::lround(y1) - std::lround(y0))};
     PushClip(r);
     if (clips_.back().w <= 0 || clips_.back().h <= 0) {
       PopClip();
@@ -282,11 +290,12 @@ void Renderer::DrawSprite(std::string_view name, LocalRect rect, const Affine& s
   if (!d.texture) return;
   const Margin& m = d.margin;
   const Color mod{255, 255, 255, Alpha8(static_cast<float>(tint.a) / 255.0f * opacity)};
-  Quad(d.texture, {rect.x - m.left, rect.y - m.top, rect.w + m.left + m.right, rect.h + m.top + m.bottom}, {}, screen, mod,
-       d.core);
+  Quad(d.texture, {rect.x - m.left, rect.y - m.top, rect.w + m.left + m.right, rect.h + m.top + m.bottom}, {}, screen,
+       mod, d.core);
 }
 
-void Renderer::DrawImage(Node& node, const Image& image, const Affine& screen, float opacity, bool dimmed, bool pressed) {
+void Renderer::DrawImage(Node& node, const Image& image, const Affine& screen, float opacity, bool dimmed,
+                         bool pressed) {
   const Vec2 size = node.Size();
   if (size.x <= 0 || size.y <= 0 || image.color.a == 0) return;
   Color tint = image.color;
@@ -329,18 +338,16 @@ void Renderer::DrawImage(Node& node, const Image& image, const Affine& screen, f
         rect.h = cut;
         break;
       }
-      case Image::Fill::Radial:
-        RadialQuad(texture, rect, amount, screen, tint);
-        return;
-      case Image::Fill::None:
-        break;
+      case Image::Fill::Radial: RadialQuad(texture, rect, amount, screen, tint); return;
+      case Image::Fill::None: break;
     }
   }
   Quad(texture, rect, uv, screen, tint, filled ? SDL_Rect{0, 0, 0, 0} : core);
 }
 
 void Renderer::Quad(SDL_Texture* texture, LocalRect r, Uv uv, const Affine& s, Color color, SDL_Rect core) {
-  const Vec2 p[4] = {s.Apply({r.x, r.y}), s.Apply({r.x + r.w, r.y}), s.Apply({r.x + r.w, r.y + r.h}), s.Apply({r.x, r.y + r.h})};
+  const Vec2 p[4] = {s.Apply({r.x, r.y}), s.Apply({r.x + r.w, r.y}), s.Apply({r.x + r.w, r.y + r.h}),
+                     s.Apply({r.x, r.y + r.h})};
   if (!Visible(p)) return;
   ++stats_.drawn;
   const bool axisAligned = std::fabs(s.b) < 1e-5f && std::fabs(s.c) < 1e-5f && s.a > 0 && s.d > 0;
@@ -357,7 +364,8 @@ void Renderer::Quad(SDL_Texture* texture, LocalRect r, Uv uv, const Affine& s, C
     int tw = 0, th = 0;
     SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
     const bool whole = uv.u0 == 0 && uv.v0 == 0 && uv.u1 == 1 && uv.v1 == 1;
-    const SDL_Rect src{static_cast<int>(uv.u0 * static_cast<float>(tw)), static_cast<int>(uv.v0 * static_cast<float>(th)),
+    const SDL_Rect src{static_cast<int>(uv.u0 * static_cast<float>(tw)),
+                       static_cast<int>(uv.v0 * static_cast<float>(th)),
                        std::max(1, static_cast<int>(std::lround((uv.u1 - uv.u0) * static_cast<float>(tw)))),
                        std::max(1, static_cast<int>(std::lround((uv.v1 - uv.v0) * static_cast<float>(th))))};
     // Whole pixels, and the texture's own size when it is drawn unscaled: crisp, and the fast
@@ -404,7 +412,8 @@ void Renderer::Quad(SDL_Texture* texture, LocalRect r, Uv uv, const Affine& s, C
 
 void Renderer::RadialQuad(SDL_Texture* texture, LocalRect r, float amount, const Affine& s, Color color) {
   // A fan from the centre, clockwise from twelve o'clock, cut where the rays leave the rect.
-  const Vec2 p[4] = {s.Apply({r.x, r.y}), s.Apply({r.x + r.w, r.y}), s.Apply({r.x + r.w, r.y + r.h}), s.Apply({r.x, r.y + r.h})};
+  const Vec2 p[4] = {s.Apply({r.x, r.y}), s.Apply({r.x + r.w, r.y}), s.Apply({r.x + r.w, r.y + r.h}),
+                     s.Apply({r.x, r.y + r.h})};
   if (!Visible(p)) return;
   ++stats_.drawn;
   if (texture) {
@@ -433,7 +442,8 @@ void Renderer::RadialQuad(SDL_Texture* texture, LocalRect r, float amount, const
   for (int i = 1; i < static_cast<int>(verts.size()) - 1; ++i) {
     idx.insert(idx.end(), {0, i, i + 1});
   }
-  SDL_RenderGeometry(renderer_, texture, verts.data(), static_cast<int>(verts.size()), idx.data(), static_cast<int>(idx.size()));
+  SDL_RenderGeometry(renderer_, texture, verts.data(), static_cast<int>(verts.size()), idx.data(),
+                     static_cast<int>(idx.size()));
 }
 
 // --- controls
@@ -461,7 +471,8 @@ void Renderer::DrawScrollBar(Node& node, const ScrollView& view, const Affine& s
   const float contentH = size.y + max;
   const float thumb = std::max(40.0f, size.y * size.y / contentH);
   const float y = (size.y - thumb) * (view.Offset() / max);
-  DrawSprite("scroll_thumb", {size.x - kScrollBarWidth - 4, y, kScrollBarWidth, thumb}, screen, {255, 255, 255, 255}, opacity);
+  DrawSprite("scroll_thumb", {size.x - kScrollBarWidth - 4, y, kScrollBarWidth, thumb}, screen, {255, 255, 255, 255},
+             opacity);
 }
 
 // --- text
@@ -516,7 +527,8 @@ void Renderer::DrawText(Node& node, const Text& style, const Affine& screen, flo
     if (line.text.empty()) continue;
     const TextCache::Line tex = texts_.Get(line.text, px, text->bold, color, outlinePx, text->outlineColor);
     if (!tex.texture) continue;
-    const float w = static_cast<float>(tex.w) / k, h = static_cast<float>(tex.h) / k, o = static_cast<float>(tex.outline) / k;
+    const float w = static_cast<float>(tex.w) / k, h = static_cast<float>(tex.h) / k,
+                o = static_cast<float>(tex.outline) / k;
     const float inner = w - 2 * o;
     const float x = line.position.x + (line.width - inner) * align - o + shift;
     const float y = line.position.y + (lineHeight - (h - 2 * o)) / 2 - o;

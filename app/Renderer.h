@@ -31,9 +31,9 @@ struct View {
 
 // What the renderer shows besides the tree itself.
 struct FrameInfo {
-  const Node* pressed = nullptr;          // drawn tinted as held down
-  const InputField* focused = nullptr;    // shows a caret
-  double time = 0;                        // seconds, for the caret's blink
+  const Node* pressed = nullptr;        // drawn tinted as held down
+  const InputField* focused = nullptr;  // shows a caret
+  double time = 0;                      // seconds, for the caret's blink
 };
 
 class Renderer {
@@ -93,7 +93,8 @@ class Renderer {
   void DrawSprite(std::string_view name, LocalRect rect, const Affine& screen, Color tint, float opacity);
   // A textured (or, with no texture, solid) quad over a local rect.
   // `core` is an opaque region of the texture that may be copied without blending.
-  void Quad(SDL_Texture* texture, LocalRect rect, Uv uv, const Affine& screen, Color color, SDL_Rect core = {0, 0, 0, 0});
+  void Quad(SDL_Texture* texture, LocalRect rect, Uv uv, const Affine& screen, Color color,
+            SDL_Rect core = {0, 0, 0, 0});
   void RadialQuad(SDL_Texture* texture, LocalRect rect, float amount, const Affine& screen, Color color);
   bool Visible(const Vec2 (&corners)[4]);
   // Whether a local rect (grown by `pad` on every side) reaches the current clip; counts nothing.

@@ -264,12 +264,19 @@ struct Verb {
 };
 
 const std::map<std::string, Verb, std::less<>>& Verbs() {
-  static const std::map<std::string, Verb, std::less<>> verbs = {
-      {"tap", {1, 1, nullptr, TapOrDown}},   {"down", {1, 1, nullptr, TapOrDown}}, {"up", {1, 1, nullptr, Up}},
-      {"drag", {3, 3, CheckDrag, Drag}},     {"key", {1, 1, CheckKey, Key}},       {"type", {1, 99, nullptr, Type}},
-      {"wait", {1, 1, CheckWait, Wait}},     {"shot", {1, 1, nullptr, Shot}},      {"dump", {0, 1, nullptr, Dump}},
-      {"prefs", {0, 1, nullptr, PrefsDump}}, {"expect", {2, 99, CheckExpect, Expect}},
-      {"idle", {1, 1, CheckIdle, Idle}},     {"mark", {1, 99, nullptr, Mark}}};
+  static const std::map<std::string, Verb, std::less<>> verbs = {{"tap", {1, 1, nullptr, TapOrDown}},
+                                                                 {"down", {1, 1, nullptr, TapOrDown}},
+                                                                 {"up", {1, 1, nullptr, Up}},
+                                                                 {"drag", {3, 3, CheckDrag, Drag}},
+                                                                 {"key", {1, 1, CheckKey, Key}},
+                                                                 {"type", {1, 99, nullptr, Type}},
+                                                                 {"wait", {1, 1, CheckWait, Wait}},
+                                                                 {"shot", {1, 1, nullptr, Shot}},
+                                                                 {"dump", {0, 1, nullptr, Dump}},
+                                                                 {"prefs", {0, 1, nullptr, PrefsDump}},
+                                                                 {"expect", {2, 99, CheckExpect, Expect}},
+                                                                 {"idle", {1, 1, CheckIdle, Idle}},
+                                                                 {"mark", {1, 99, nullptr, Mark}}};
   return verbs;
 }
 
@@ -321,8 +328,10 @@ bool Script::Parse(std::string_view text, std::string name, std::string* error) 
     const auto it = Verbs().find(c.verb);
     if (it == Verbs().end()) return fail("unknown command '" + c.verb + "'");
     const int n = static_cast<int>(c.args.size());
-    if (n < it->second.minArgs) return fail(c.verb + " needs " + (it->second.minArgs == 1 ? "an argument" : "more arguments"));
-    if (n > it->second.maxArgs) return fail(c.verb + " takes at most " + std::to_string(it->second.maxArgs) + " argument(s)");
+    if (n < it->second.minArgs)
+      return fail(c.verb + " needs " + (it->second.minArgs == 1 ? "an argument" : "more arguments"));
+    if (n > it->second.maxArgs)
+      return fail(c.verb + " takes at most " + std::to_string(it->second.maxArgs) + " argument(s)");
     if (it->second.check) {
       if (std::string fault = it->second.check(c); !fault.empty()) return fail(fault);
     }

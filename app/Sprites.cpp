@@ -20,7 +20,8 @@ SurfacePtr Checker(int pw, int ph) {
   if (!s) return nullptr;
   const int cell = std::max(4, std::min(pw, ph) / 6);
   for (int y = 0; y < ph; ++y) {
-    auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(s->pixels) + static_cast<std::size_t>(y) * s->pitch);
+    auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(s->pixels) +
+                                                 static_cast<std::size_t>(y) * s->pitch);
     for (int x = 0; x < pw; ++x) row[x] = ((x / cell + y / cell) % 2) ? 0xFF000000u : 0xFFFF00FFu;
   }
   return s;
@@ -28,7 +29,8 @@ SurfacePtr Checker(int pw, int ph) {
 
 bool Opaque(const SDL_Surface* s) {
   for (int y = 0; y < s->h; ++y) {
-    const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(s->pixels) + static_cast<std::size_t>(y) * s->pitch);
+    const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(s->pixels) +
+                                                             static_cast<std::size_t>(y) * s->pitch);
     for (int x = 0; x < s->w; ++x)
       if ((row[x] >> 24) != 0xFF) return false;
   }
@@ -87,7 +89,8 @@ SurfacePtr SpriteCache::Render(const SpriteDef& def, float w, float h, float k, 
 void Tint(SDL_Surface* s, Color c) {
   if (c.r == 255 && c.g == 255 && c.b == 255) return;
   for (int y = 0; y < s->h; ++y) {
-    auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(s->pixels) + static_cast<std::size_t>(y) * s->pitch);
+    auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(s->pixels) +
+                                                 static_cast<std::size_t>(y) * s->pitch);
     for (int x = 0; x < s->w; ++x) {
       const std::uint32_t p = row[x];
       const std::uint32_t r = (((p >> 16) & 0xFF) * c.r + 127) / 255, g = (((p >> 8) & 0xFF) * c.g + 127) / 255,
@@ -127,7 +130,8 @@ SpriteCache::Entry SpriteCache::Make(const SpriteDef* def, float w, float h, flo
 
 SDL_Rect SpriteCache::OpaqueCore(const SDL_Surface* s) {
   auto row = [&](int y) {
-    return reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(s->pixels) + static_cast<std::size_t>(y) * s->pitch);
+    return reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(s->pixels) +
+                                                  static_cast<std::size_t>(y) * s->pitch);
   };
   auto solid = [](std::uint32_t p) { return (p >> 24) == 0xFF; };
   const int yc = s->h / 2, xc = s->w / 2;

@@ -49,10 +49,10 @@ class SpriteRegistry {
 const SpriteRegistry& GameSprites();
 
 // The game's sprite set, split by theme, each in its own file.
-void AddUiSprites(SpriteRegistry& r);      // stage, panels, buttons, keys, tiles, fields, icons
-void AddArtSprites(SpriteRegistry& r);     // coin, gem, star, strike, gift, trophies, badges
-void AddAvatarSprites(SpriteRegistry& r);  // avatar_0 .. avatar_11
-void AddLogoSprites(SpriteRegistry& r);    // logo_<language>, localized word pictures
+void AddUiSprites(SpriteRegistry& r);        // stage, panels, buttons, keys, tiles, fields, icons
+void AddArtSprites(SpriteRegistry& r);       // coin, gem, star, strike, gift, trophies, badges
+void AddAvatarSprites(SpriteRegistry& r);    // avatar_0 .. avatar_11
+void AddLogoSprites(SpriteRegistry& r);      // logo_<language>, localized word pictures
 void AddSettingsSprites(SpriteRegistry& r);  // round switches and glyphs, avatar frames, star_dark
 
 // Textures of sprites for one renderer, keyed by name and pixel size.

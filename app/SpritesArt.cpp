@@ -41,7 +41,8 @@ void Coin(Canvas& c, float w, float h) {
 void Gem(Canvas& c, float w, float h) {
   const float s = std::min(w, h), ox = (w - s) / 2, oy = (h - s) / 2;
   auto P = [&](float x, float y) { return Vec2{ox + x * s, oy + y * s}; };
-  const Vec2 tl = P(0.30f, 0.20f), tr = P(0.70f, 0.20f), gl = P(0.06f, 0.40f), gr = P(0.94f, 0.40f), tip = P(0.5f, 0.92f);
+  const Vec2 tl = P(0.30f, 0.20f), tr = P(0.70f, 0.20f), gl = P(0.06f, 0.40f), gr = P(0.94f, 0.40f),
+             tip = P(0.5f, 0.92f);
   const Vec2 tm = P(0.5f, 0.20f), gml = P(0.33f, 0.40f), gmr = P(0.67f, 0.40f);
   // Rim: the whole outline, a little larger.
   c.Polygon({P(0.29f, 0.16f), P(0.71f, 0.16f), P(0.99f, 0.40f), P(0.5f, 0.98f), P(0.01f, 0.40f)}, kGemRim);
@@ -117,7 +118,11 @@ void Trophy(Canvas& c, float w, float h, int place) {
   c.Rect(cx - w * 0.36f, h * 0.03f, w * 0.72f, h * 0.05f, Shade(m.rim, -0.1f));
   c.Ellipse(cx - w * 0.14f, h * 0.24f, w * 0.06f, h * 0.14f, Alpha(m.light, 180));
   // Stem and base.
-  c.Polygon({{cx - w * 0.06f, h * 0.52f}, {cx + w * 0.06f, h * 0.52f}, {cx + w * 0.10f, h * 0.70f}, {cx - w * 0.10f, h * 0.70f}}, m.rim);
+  c.Polygon({{cx - w * 0.06f, h * 0.52f},
+             {cx + w * 0.06f, h * 0.52f},
+             {cx + w * 0.10f, h * 0.70f},
+             {cx - w * 0.10f, h * 0.70f}},
+            m.rim);
   c.RoundedRect(cx - w * 0.22f, h * 0.68f, w * 0.44f, h * 0.07f, 3, m.body);
   c.RoundedRect(cx - w * 0.32f, h * 0.75f, w * 0.64f, h * 0.22f, 6, kTileCovered);
   c.RoundedRect(cx - w * 0.32f, h * 0.75f, w * 0.64f, h * 0.03f, 2, Shade(kTileCovered, 0.3f));
@@ -143,7 +148,6 @@ void DoubleBadge(Canvas& c, float w, float h) {
   c.Circle(cx, cy, r * 0.66f, Shade(kDanger, 0.08f));
   c.Text("2x", cx, cy, r * 0.78f, true, kWhite, r * 1.2f, r * 0.05f, Shade(kDanger, -0.4f));
 }
-
 
 // Light behind an opening gift: soft gold rays and a halo that fades outwards.
 void Glow(Canvas& c, float w, float h) {

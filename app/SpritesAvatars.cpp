@@ -87,16 +87,20 @@ void Avatar(Canvas& c, float w, float h, const Look& look) {
       for (int i = 0; i < 7; ++i) c.Circle(X(cx - 21 + i * 7.0f), Y(27 + ((i % 2) ? -3.0f : 1.0f)), S(7.5f), look.hair);
       break;
     case Hair::Spiky:
-      c.Polygon({{X(cx - 22), Y(36)}, {X(cx - 18), Y(14)}, {X(cx - 9), Y(24)}, {X(cx - 2), Y(8)}, {X(cx + 6), Y(22)},
-                 {X(cx + 16), Y(10)}, {X(cx + 17), Y(26)}, {X(cx + 22), Y(36)}, {X(cx + 14), Y(30)}, {X(cx - 14), Y(30)}},
+      c.Polygon({{X(cx - 22), Y(36)},
+                 {X(cx - 18), Y(14)},
+                 {X(cx - 9), Y(24)},
+                 {X(cx - 2), Y(8)},
+                 {X(cx + 6), Y(22)},
+                 {X(cx + 16), Y(10)},
+                 {X(cx + 17), Y(26)},
+                 {X(cx + 22), Y(36)},
+                 {X(cx + 14), Y(30)},
+                 {X(cx - 14), Y(30)}},
                 look.hair);
       break;
-    case Hair::Bald:
-      c.Ellipse(X(cx - 7), Y(28), S(6), S(3), Rgb(0xFFFFFF, 60));
-      break;
-    case Hair::Wavy:
-      c.Ellipse(X(cx + 4), Y(28), S(21), S(11), look.hair);
-      break;
+    case Hair::Bald: c.Ellipse(X(cx - 7), Y(28), S(6), S(3), Rgb(0xFFFFFF, 60)); break;
+    case Hair::Wavy: c.Ellipse(X(cx + 4), Y(28), S(21), S(11), look.hair); break;
   }
 
   // Eyes, cheeks and a smile (a dark crescent).
@@ -110,15 +114,22 @@ void Avatar(Canvas& c, float w, float h, const Look& look) {
   c.Ellipse(X(cx), Y(53.2f), S(8.5f), S(4.2f), look.skin);
 
   switch (look.extra) {
-    case Extra::None:
-      break;
+    case Extra::None: break;
     case Extra::Glasses:
       for (float ex : {cx - 9.0f, cx + 9.0f}) c.Ring(X(ex), Y(46), S(6.5f), S(1.8f), kInk);
       c.Line({X(cx - 2.5f), Y(45)}, {X(cx + 2.5f), Y(45)}, S(1.6f), kInk);
       break;
     case Extra::Beard:
-      c.Polygon({{X(cx - 21), Y(46)}, {X(cx - 18), Y(60)}, {X(cx - 8), Y(69)}, {X(cx), Y(70)}, {X(cx + 8), Y(69)},
-                 {X(cx + 18), Y(60)}, {X(cx + 21), Y(46)}, {X(cx + 15), Y(52)}, {X(cx + 8), Y(60)}, {X(cx - 8), Y(60)},
+      c.Polygon({{X(cx - 21), Y(46)},
+                 {X(cx - 18), Y(60)},
+                 {X(cx - 8), Y(69)},
+                 {X(cx), Y(70)},
+                 {X(cx + 8), Y(69)},
+                 {X(cx + 18), Y(60)},
+                 {X(cx + 21), Y(46)},
+                 {X(cx + 15), Y(52)},
+                 {X(cx + 8), Y(60)},
+                 {X(cx - 8), Y(60)},
                  {X(cx - 15), Y(52)}},
                 look.hair);
       c.Ellipse(X(cx), Y(58), S(6), S(2.5f), Shade(kDanger, -0.3f));

@@ -53,8 +53,10 @@ void Logo(Canvas& c, float w, float h, const char* tagline) {
   const float s = std::min(w / 560.0f, h / 300.0f);
   const float cx = w / 2;
   // Poll bars above the name.
-  constexpr struct { float dx, height; Color col; } kBars[] = {
-      {-46, 46, kSuccess}, {0, 72, kGoldText}, {46, 58, kGem}};
+  constexpr struct {
+    float dx, height;
+    Color col;
+  } kBars[] = {{-46, 46, kSuccess}, {0, 72, kGoldText}, {46, 58, kGem}};
   const float base = h * 0.33f;
   for (const auto& b : kBars) {
     const float bw = 34 * s, bh = b.height * s;
@@ -69,11 +71,17 @@ void Logo(Canvas& c, float w, float h, const char* tagline) {
   // The tagline on a ribbon.
   const float ry = h * 0.72f, rh = 54 * s, rw = w * 0.80f, tail = 34 * s;
   const Color ribbon = kDanger;
-  c.Polygon({{cx - rw / 2 - tail, ry + 12 * s}, {cx - rw / 2 + 10 * s, ry + 12 * s}, {cx - rw / 2 + 10 * s, ry + rh + 12 * s},
-             {cx - rw / 2 - tail, ry + rh + 12 * s}, {cx - rw / 2 - tail * 0.55f, ry + rh / 2 + 12 * s}},
+  c.Polygon({{cx - rw / 2 - tail, ry + 12 * s},
+             {cx - rw / 2 + 10 * s, ry + 12 * s},
+             {cx - rw / 2 + 10 * s, ry + rh + 12 * s},
+             {cx - rw / 2 - tail, ry + rh + 12 * s},
+             {cx - rw / 2 - tail * 0.55f, ry + rh / 2 + 12 * s}},
             Shade(ribbon, -0.25f));
-  c.Polygon({{cx + rw / 2 + tail, ry + 12 * s}, {cx + rw / 2 - 10 * s, ry + 12 * s}, {cx + rw / 2 - 10 * s, ry + rh + 12 * s},
-             {cx + rw / 2 + tail, ry + rh + 12 * s}, {cx + rw / 2 + tail * 0.55f, ry + rh / 2 + 12 * s}},
+  c.Polygon({{cx + rw / 2 + tail, ry + 12 * s},
+             {cx + rw / 2 - 10 * s, ry + 12 * s},
+             {cx + rw / 2 - 10 * s, ry + rh + 12 * s},
+             {cx + rw / 2 + tail, ry + rh + 12 * s},
+             {cx + rw / 2 + tail * 0.55f, ry + rh / 2 + 12 * s}},
             Shade(ribbon, -0.25f));
   c.RoundedRectGradient(cx - rw / 2, ry, rw, rh, 8 * s, Shade(ribbon, 0.12f), ribbon);
   c.Text(tagline, cx, ry + rh / 2, 28 * s, true, Rgb(0xFFFFFF), rw * 0.9f);
@@ -96,7 +104,8 @@ void AddLogoSprites(SpriteRegistry& r) {
     const std::pair<const char*, const char*> langs[] = {{"en", word.en}, {"es", word.es}, {"pt", word.pt}};
     for (const auto& [code, text] : langs) {
       const char* t = text;
-      r.Add(std::string(word.slot) + "_" + code, {420, 110}, [t](Canvas& c, float w, float h) { WordPicture(c, w, h, t); });
+      r.Add(std::string(word.slot) + "_" + code, {420, 110},
+            [t](Canvas& c, float w, float h) { WordPicture(c, w, h, t); });
     }
   }
 }

@@ -40,8 +40,10 @@ void Note(Canvas& c, float w, float h, Color ink) {
 }  // namespace
 
 void AddSettingsSprites(SpriteRegistry& r) {
-  r.Add("button_round", {150, 150}, [](Canvas& c, float w, float h) { RoundFace(c, w, h, kSecondary); }, kRoundMargin);
-  r.Add("button_round_off", {150, 150}, [](Canvas& c, float w, float h) { RoundFace(c, w, h, kOffBody); }, kRoundMargin);
+  r.Add(
+      "button_round", {150, 150}, [](Canvas& c, float w, float h) { RoundFace(c, w, h, kSecondary); }, kRoundMargin);
+  r.Add(
+      "button_round_off", {150, 150}, [](Canvas& c, float w, float h) { RoundFace(c, w, h, kOffBody); }, kRoundMargin);
   r.Add("icon_music", {64, 64}, [](Canvas& c, float w, float h) { Note(c, w, h, kWhite); });
   r.Add("icon_sound", {64, 64}, [](Canvas& c, float w, float h) {
     const float s = std::min(w, h);
@@ -103,12 +105,14 @@ void AddSettingsSprites(SpriteRegistry& r) {
     c.RoundedRect(0, 0, w, h, 22, Rgb(0xE8EAF6));
     c.RoundedRect(4, 4, w - 8, h - 8, 18, kWhite);
   });
-  r.Add("avatar_frame_on", {120, 120}, [](Canvas& c, float w, float h) {
-    constexpr float m = 6;
-    c.Shadow([&](Canvas& k) { k.RoundedRect(m, m, w, h, 22, kBlack); }, 0, 3, 6, 0.25f);
-    c.RoundedRect(m, m, w, h, 22, kPrimary);
-    c.RoundedRect(m + 6, m + 6, w - 12, h - 12, 16, Rgb(0xFFF3CC));
-  }, {6, 6, 6, 10});
+  r.Add("avatar_frame_on", {120, 120},
+        [](Canvas& c, float w, float h) {
+          constexpr float m = 6;
+          c.Shadow([&](Canvas& k) { k.RoundedRect(m, m, w, h, 22, kBlack); }, 0, 3, 6, 0.25f);
+          c.RoundedRect(m, m, w, h, 22, kPrimary);
+          c.RoundedRect(m + 6, m + 6, w - 12, h - 12, 16, Rgb(0xFFF3CC));
+        },
+        {6, 6, 6, 10});
   r.Add("star_dark", {64, 64}, [](Canvas& c, float w, float h) {
     const float s = std::min(w, h);
     c.Star(w / 2, h * 0.53f, s * 0.48f, s * 0.22f, 5, Rgb(0x9FA8DA));

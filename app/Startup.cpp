@@ -10,13 +10,13 @@
 #include "engine/Prefs.h"
 #include "engine/SceneManager.h"
 #include "frame/EventListener.h"
-#include "ui/GlobalController.h"
 #include "locale/LocalizationController.h"
 #include "services/BridgeController.h"
-#include "ui/ClickController.h"
 #include "session/GameScene.h"
 #include "state/AssetController.h"
+#include "ui/ClickController.h"
 #include "ui/ErrorCard.h"
+#include "ui/GlobalController.h"
 #include "ui/HomeScene.h"
 #include "ui/PopupController.h"
 
@@ -44,8 +44,10 @@ std::string LoadingWord() {
 // --- Startup
 
 Startup::Startup(SceneManager& scenes, Options options) : m_scenes(scenes), m_options(options) {
-  if (g_current) log::Error(kTag, "A second start-up flow was made; the first one stays in use.");
-  else g_current = this;
+  if (g_current)
+    log::Error(kTag, "A second start-up flow was made; the first one stays in use.");
+  else
+    g_current = this;
   m_scenes.Register(kBootScene, BuildBootScene);
   if (!m_scenes.HasScene(kGameSceneName)) RegisterGameScene(m_scenes);
   if (!m_scenes.HasScene(kHomeSceneName)) RegisterHomeScene(m_scenes);
@@ -60,8 +62,10 @@ void Startup::ShowBrokenScene(const std::string& name) {
   ErrorCard::Show(m_scenes.PersistentRoot(), LocalizationController::GetLocaleTextForKey("BrokenTitle", "????"),
                   LocalizationController::GetLocaleTextForKey("BrokenSceneText", "????"),
                   LocalizationController::GetLocaleTextForKey(home ? "Quit" : "ButtonHome", "????"), [home, scenes] {
-                    if (!home) scenes->LoadScene(kHomeSceneName);
-                    else if (Engine().platform) Engine().platform->Quit();
+                    if (!home)
+                      scenes->LoadScene(kHomeSceneName);
+                    else if (Engine().platform)
+                      Engine().platform->Quit();
                   });
 }
 

@@ -28,7 +28,8 @@ struct Track {
       case Wave::Triangle: return 4 * std::fabs(p - 0.5) - 1;
       case Wave::Square: return std::tanh(4 * std::sin(2 * kPi * p)) * 0.8;  // rounded edges
       case Wave::Saw: return (2 * p - 1) * 0.7;
-      case Wave::Bell: return std::sin(2 * kPi * p) + 0.4 * std::sin(2 * kPi * p * 2.76) + 0.2 * std::sin(2 * kPi * p * 5.4);
+      case Wave::Bell:
+        return std::sin(2 * kPi * p) + 0.4 * std::sin(2 * kPi * p * 2.76) + 0.2 * std::sin(2 * kPi * p * 5.4);
     }
     return 0;
   }
@@ -127,7 +128,8 @@ std::vector<float> Music(int rate, bool bright) {
     }
     for (double n : ch) t.Note(at, beat * 4, Midi(n), Midi(n), Wave::Sine, 0.06, 0.08, beat * 3);
     // A soft off-beat tick keeps the pulse.
-    for (int b = 0; b < 4; ++b) t.Noise(at + (b + 0.5) * beat, 0.04, bright ? 0.05 : 0.08, 0.9, 77u + bar * 4 + b, 0.01);
+    for (int b = 0; b < 4; ++b)
+      t.Noise(at + (b + 0.5) * beat, 0.04, bright ? 0.05 : 0.08, 0.9, 77u + bar * 4 + b, 0.01);
   }
   return t.Done(0.55);
 }
@@ -135,8 +137,14 @@ std::vector<float> Music(int rate, bool bright) {
 const std::vector<Entry>& Entries() {
   static const std::vector<Entry> entries = [] {
     std::vector<Entry> e;
-    auto add = [&](std::string_view name, double seconds, Maker make) { e.push_back({{name, seconds, false}, std::move(make)}); };
-    add("tap", 0.06, [](int r) { Track t(r, 0.06); t.Note(0, 0.06, 1400, 900, Wave::Sine, 0.8, 0.001, 0.012); return t.Done(0.55); });
+    auto add = [&](std::string_view name, double seconds, Maker make) {
+      e.push_back({{name, seconds, false}, std::move(make)});
+    };
+    add("tap", 0.06, [](int r) {
+      Track t(r, 0.06);
+      t.Note(0, 0.06, 1400, 900, Wave::Sine, 0.8, 0.001, 0.012);
+      return t.Done(0.55);
+    });
     add("coin_add", 0.30, [](int r) {
       Track t(r, 0.30);
       t.Note(0, 0.08, Midi(83), Midi(83), Wave::Square, 0.5, 0.002, 0.04);
@@ -173,28 +181,74 @@ const std::vector<Entry>& Entries() {
       t.Note(0, 0.35, 300, 900, Wave::Sine, 0.25, 0.05, 0.2);
       return t.Done(0.6);
     });
-    add("input_delete", 0.08, [](int r) { Track t(r, 0.08); t.Note(0, 0.08, 520, 380, Wave::Triangle, 0.8, 0.001, 0.02); return t.Done(0.5); });
+    add("input_delete", 0.08, [](int r) {
+      Track t(r, 0.08);
+      t.Note(0, 0.08, 520, 380, Wave::Triangle, 0.8, 0.001, 0.02);
+      return t.Done(0.5);
+    });
     for (int i = 0; i < 12; ++i) {
-      static const std::string kNames[12] = {"letter_0", "letter_1", "letter_2", "letter_3", "letter_4", "letter_5",
+      static const std::string kNames[12] = {"letter_0", "letter_1", "letter_2", "letter_3", "letter_4",  "letter_5",
                                              "letter_6", "letter_7", "letter_8", "letter_9", "letter_10", "letter_11"};
       add(kNames[i], 0.16, [i](int r) { return Letter(r, i); });
     }
-    add("letter_hint_show", 0.45, [](int r) { Track t(r, 0.45); t.Arpeggio(0, {88, 91, 96}, 0.06, 0.3, Wave::Sine, 0.4); return t.Done(0.5); });
-    add("letter_hint_fly", 0.30, [](int r) { Track t(r, 0.30); t.Note(0, 0.3, 400, 1600, Wave::Sine, 0.5, 0.01, 0.15); t.Noise(0, 0.3, 0.2, 0.2, 9u); return t.Done(0.5); });
-    add("letter_hint_down", 0.20, [](int r) { Track t(r, 0.20); t.Note(0, 0.2, 220, 110, Wave::Sine, 0.9, 0.002, 0.05); return t.Done(0.6); });
-    add("letter_tap", 0.07, [](int r) { Track t(r, 0.07); t.Note(0, 0.07, 1000, 700, Wave::Triangle, 0.8, 0.001, 0.015); return t.Done(0.5); });
-    add("prop_tap", 0.10, [](int r) { Track t(r, 0.10); t.Note(0, 0.1, 800, 1100, Wave::Sine, 0.8, 0.002, 0.03); return t.Done(0.5); });
+    add("letter_hint_show", 0.45, [](int r) {
+      Track t(r, 0.45);
+      t.Arpeggio(0, {88, 91, 96}, 0.06, 0.3, Wave::Sine, 0.4);
+      return t.Done(0.5);
+    });
+    add("letter_hint_fly", 0.30, [](int r) {
+      Track t(r, 0.30);
+      t.Note(0, 0.3, 400, 1600, Wave::Sine, 0.5, 0.01, 0.15);
+      t.Noise(0, 0.3, 0.2, 0.2, 9u);
+      return t.Done(0.5);
+    });
+    add("letter_hint_down", 0.20, [](int r) {
+      Track t(r, 0.20);
+      t.Note(0, 0.2, 220, 110, Wave::Sine, 0.9, 0.002, 0.05);
+      return t.Done(0.6);
+    });
+    add("letter_tap", 0.07, [](int r) {
+      Track t(r, 0.07);
+      t.Note(0, 0.07, 1000, 700, Wave::Triangle, 0.8, 0.001, 0.015);
+      return t.Done(0.5);
+    });
+    add("prop_tap", 0.10, [](int r) {
+      Track t(r, 0.10);
+      t.Note(0, 0.1, 800, 1100, Wave::Sine, 0.8, 0.002, 0.03);
+      return t.Done(0.5);
+    });
     add("prop_lock", 0.25, [](int r) {
       Track t(r, 0.25);
       t.Note(0, 0.12, 300, 260, Wave::Square, 0.5, 0.001, 0.03);
       t.Note(0.1, 0.15, 200, 180, Wave::Square, 0.5, 0.001, 0.04);
       return t.Done(0.55);
     });
-    add("prop_unlock", 0.35, [](int r) { Track t(r, 0.35); t.Arpeggio(0, {76, 83}, 0.09, 0.25, Wave::Bell, 0.5); return t.Done(0.6); });
-    add("prop_tips", 0.40, [](int r) { Track t(r, 0.40); t.Note(0, 0.4, Midi(91), Midi(91), Wave::Bell, 0.5, 0.002, 0.12); return t.Done(0.55); });
-    add("prop_appear", 0.45, [](int r) { Track t(r, 0.45); t.Arpeggio(0, {79, 84, 88, 91}, 0.05, 0.25, Wave::Sine, 0.4); return t.Done(0.55); });
-    add("prop_collect", 0.35, [](int r) { Track t(r, 0.35); t.Arpeggio(0, {84, 91}, 0.06, 0.28, Wave::Square, 0.35); return t.Done(0.55); });
-    add("prop_fly", 0.35, [](int r) { Track t(r, 0.35); t.Noise(0, 0.35, 0.6, 0.15, 21u, 0.12); t.Note(0, 0.3, 600, 1200, Wave::Sine, 0.2); return t.Done(0.5); });
+    add("prop_unlock", 0.35, [](int r) {
+      Track t(r, 0.35);
+      t.Arpeggio(0, {76, 83}, 0.09, 0.25, Wave::Bell, 0.5);
+      return t.Done(0.6);
+    });
+    add("prop_tips", 0.40, [](int r) {
+      Track t(r, 0.40);
+      t.Note(0, 0.4, Midi(91), Midi(91), Wave::Bell, 0.5, 0.002, 0.12);
+      return t.Done(0.55);
+    });
+    add("prop_appear", 0.45, [](int r) {
+      Track t(r, 0.45);
+      t.Arpeggio(0, {79, 84, 88, 91}, 0.05, 0.25, Wave::Sine, 0.4);
+      return t.Done(0.55);
+    });
+    add("prop_collect", 0.35, [](int r) {
+      Track t(r, 0.35);
+      t.Arpeggio(0, {84, 91}, 0.06, 0.28, Wave::Square, 0.35);
+      return t.Done(0.55);
+    });
+    add("prop_fly", 0.35, [](int r) {
+      Track t(r, 0.35);
+      t.Noise(0, 0.35, 0.6, 0.15, 21u, 0.12);
+      t.Note(0, 0.3, 600, 1200, Wave::Sine, 0.2);
+      return t.Done(0.5);
+    });
     add("show_new_prop", 0.70, [](int r) {
       Track t(r, 0.70);
       t.Arpeggio(0, {72, 76, 79}, 0.09, 0.3, Wave::Saw, 0.3);
@@ -202,8 +256,16 @@ const std::vector<Entry>& Entries() {
       t.Note(0.27, 0.43, Midi(88), Midi(88), Wave::Sine, 0.2, 0.01, 0.2);
       return t.Done(0.6);
     });
-    add("new_prop_other", 0.40, [](int r) { Track t(r, 0.40); t.Arpeggio(0, {81, 88}, 0.08, 0.3, Wave::Bell, 0.45); return t.Done(0.55); });
-    add("prop_hint_tap", 0.10, [](int r) { Track t(r, 0.10); t.Note(0, 0.1, 1200, 1500, Wave::Sine, 0.7, 0.002, 0.03); return t.Done(0.5); });
+    add("new_prop_other", 0.40, [](int r) {
+      Track t(r, 0.40);
+      t.Arpeggio(0, {81, 88}, 0.08, 0.3, Wave::Bell, 0.45);
+      return t.Done(0.55);
+    });
+    add("prop_hint_tap", 0.10, [](int r) {
+      Track t(r, 0.10);
+      t.Note(0, 0.1, 1200, 1500, Wave::Sine, 0.7, 0.002, 0.03);
+      return t.Done(0.5);
+    });
     add("fireworks", 1.20, [](int r) {
       Track t(r, 1.20);
       for (int i = 0; i < 4; ++i) {
@@ -223,22 +285,42 @@ const std::vector<Entry>& Entries() {
       t.Note(0.30, 0.65, Midi(79), Midi(79), Wave::Sine, 0.25, 0.02, 0.35);
       return t.Done(0.7);
     });
-    add("slider_add", 0.08, [](int r) { Track t(r, 0.08); t.Note(0, 0.08, 1500, 1800, Wave::Sine, 0.6, 0.001, 0.02); return t.Done(0.45); });
+    add("slider_add", 0.08, [](int r) {
+      Track t(r, 0.08);
+      t.Note(0, 0.08, 1500, 1800, Wave::Sine, 0.6, 0.001, 0.02);
+      return t.Done(0.45);
+    });
     add("gift_open", 0.80, [](int r) {
       Track t(r, 0.80);
       t.Noise(0, 0.15, 0.4, 0.3, 31u, 0.05);
       t.Arpeggio(0.1, {79, 83, 86, 91, 95}, 0.06, 0.4, Wave::Bell, 0.35);
       return t.Done(0.6);
     });
-    add("story_open", 0.60, [](int r) { Track t(r, 0.60); t.Arpeggio(0, {67, 72, 76}, 0.1, 0.4, Wave::Bell, 0.4); return t.Done(0.55); });
-    add("story_popup", 0.40, [](int r) { Track t(r, 0.40); t.Note(0, 0.4, 300, 700, Wave::Sine, 0.5, 0.02, 0.15); return t.Done(0.5); });
-    add("story_unlock", 0.60, [](int r) { Track t(r, 0.60); t.Arpeggio(0, {72, 79, 84}, 0.08, 0.4, Wave::Bell, 0.45); return t.Done(0.6); });
+    add("story_open", 0.60, [](int r) {
+      Track t(r, 0.60);
+      t.Arpeggio(0, {67, 72, 76}, 0.1, 0.4, Wave::Bell, 0.4);
+      return t.Done(0.55);
+    });
+    add("story_popup", 0.40, [](int r) {
+      Track t(r, 0.40);
+      t.Note(0, 0.4, 300, 700, Wave::Sine, 0.5, 0.02, 0.15);
+      return t.Done(0.5);
+    });
+    add("story_unlock", 0.60, [](int r) {
+      Track t(r, 0.60);
+      t.Arpeggio(0, {72, 79, 84}, 0.08, 0.4, Wave::Bell, 0.45);
+      return t.Done(0.6);
+    });
     add("gold_level_fly_coin", 0.60, [](int r) {
       Track t(r, 0.60);
       for (int i = 0; i < 5; ++i) t.Note(i * 0.09, 0.2, Midi(86 + i), Midi(86 + i), Wave::Square, 0.3, 0.002, 0.05);
       return t.Done(0.55);
     });
-    add("check", 0.30, [](int r) { Track t(r, 0.30); t.Arpeggio(0, {81, 88}, 0.07, 0.22, Wave::Sine, 0.6); return t.Done(0.55); });
+    add("check", 0.30, [](int r) {
+      Track t(r, 0.30);
+      t.Arpeggio(0, {81, 88}, 0.07, 0.22, Wave::Sine, 0.6);
+      return t.Done(0.55);
+    });
     add("star", 0.50, [](int r) {
       Track t(r, 0.50);
       t.Arpeggio(0, {96, 100, 103}, 0.05, 0.35, Wave::Sine, 0.35);

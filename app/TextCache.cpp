@@ -7,7 +7,7 @@ namespace wp::app {
 namespace {
 
 constexpr std::string_view kTag = "Text";
-constexpr std::size_t kKeep = 512;           // lines kept even when unused
+constexpr std::size_t kKeep = 512;          // lines kept even when unused
 constexpr std::uint64_t kIdleFrames = 120;  // beyond kKeep, lines unused this long are dropped
 
 std::uint32_t Pack(Color c) {
@@ -16,7 +16,8 @@ std::uint32_t Pack(Color c) {
 
 }  // namespace
 
-TextCache::Line TextCache::Get(const std::string& text, int px, bool bold, Color color, int outlinePx, Color outlineColor) {
+TextCache::Line TextCache::Get(const std::string& text, int px, bool bold, Color color, int outlinePx,
+                               Color outlineColor) {
   if (text.empty() || px <= 0) return {};
   color.a = 255;
   if (outlinePx <= 0) outlineColor = {};
@@ -29,7 +30,8 @@ TextCache::Line TextCache::Get(const std::string& text, int px, bool bold, Color
   Entry e;
   e.lastUsed = frame_;
   TTF_Font* font = fonts_.Get(px, bold);
-  SurfacePtr fill(font ? TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{color.r, color.g, color.b, 255}) : nullptr);
+  SurfacePtr fill(font ? TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{color.r, color.g, color.b, 255})
+                       : nullptr);
   if (!fill) {
     log::Error(kTag, "cannot render \"{}\" at {} px: {}", text, px, TTF_GetError());
   } else {

@@ -17,8 +17,8 @@ class TextCache {
  public:
   struct Line {
     SDL_Texture* texture = nullptr;
-    int w = 0, h = 0;   // pixels, outline included
-    int outline = 0;    // pixels on each side
+    int w = 0, h = 0;  // pixels, outline included
+    int outline = 0;   // pixels on each side
   };
 
   TextCache(SDL_Renderer* renderer, Fonts& fonts) : renderer_(renderer), fonts_(fonts) {}

@@ -5,7 +5,7 @@
 namespace wp::Utility {
 
 struct ScreenRect {
-  int x = 0, y = 0;           // top-left, in frame pixels (the stage, letter-box excluded)
+  int x = 0, y = 0;  // top-left, in frame pixels (the stage, letter-box excluded)
   int width = 0, height = 0;
 };
 

@@ -6,8 +6,8 @@
 #include "engine/Loop.h"
 #include "engine/Prefs.h"
 #include "engine/Random.h"
-#include "state/AssetController.h"
 #include "frame/StoreKeys.h"
+#include "state/AssetController.h"
 
 #include <algorithm>
 

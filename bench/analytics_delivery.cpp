@@ -140,10 +140,10 @@ int Redirect(int code) {
   }
   Deliver(*service, http, 10);
   const std::size_t delivered = collector.Unique();
-  std::printf("redirect %d: 34 events, delivered %zu (%zu received, repeats included), lost %zu, "
-              "sent to another host %zu, GETs after the redirect %d, unsent %zu\n",
-              code, delivered, collector.Total(), 34 - delivered, elsewhere.Total(), collector.gets,
-              service->UnsentCount());
+  std::printf(
+      "redirect %d: 34 events, delivered %zu (%zu received, repeats included), lost %zu, "
+      "sent to another host %zu, GETs after the redirect %d, unsent %zu\n",
+      code, delivered, collector.Total(), 34 - delivered, elsewhere.Total(), collector.gets, service->UnsentCount());
   service.reset();
   wp::Engine().http = nullptr;
   fs::remove_all(folder);
@@ -172,8 +172,7 @@ int Answer(std::size_t megabytes) {
   const long before = PeakRssKb();
   Deliver(*service, http, 3);
   std::printf("answer %zu MB: batch %s after %d post(s); peak RSS %.1f MB (%.1f MB before the post)\n", megabytes,
-              service->UnsentCount() == 0 ? "accepted" : "still queued", posts, PeakRssKb() / 1024.0,
-              before / 1024.0);
+              service->UnsentCount() == 0 ? "accepted" : "still queued", posts, PeakRssKb() / 1024.0, before / 1024.0);
   service.reset();
   wp::Engine().http = nullptr;
   fs::remove_all(folder);

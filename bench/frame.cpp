@@ -72,8 +72,8 @@ void BM_StartToFirstFrame(benchmark::State& state) {
   const std::string scene = state.range(0) == 0 ? "GalleryScene" : "BootScene";
   std::string dir = (fs::temp_directory_path() / "wp-bench-XXXXXX").string();
   if (!mkdtemp(dir.data())) std::abort();
-  std::vector<std::string> args = {"wordpoll", "--bench-frames", "1", "--data-dir", dir, "--content", DataFolder(),
-                                   "--scene", scene};
+  std::vector<std::string> args = {"wordpoll",  "--bench-frames", "1",       "--data-dir", dir,
+                                   "--content", DataFolder(),     "--scene", scene};
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   std::fflush(stdout);
@@ -99,7 +99,13 @@ void BM_StartToFirstFrame(benchmark::State& state) {
   fs::remove_all(dir, ec);
   state.SetLabel(scene);
 }
-BENCHMARK(BM_StartToFirstFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BM_StartToFirstFrame)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
 

@@ -2,10 +2,10 @@
 // container, open the package and parse the levels, against only reading the same bytes.
 // The levels are the built English package (<build>/data) repeated up to 1,000 grades.
 #include "content/AssetBundle.h"
-#include "state/AssetLoading.h"
 #include "engine/Log.h"
 #include "frame/UtilityEncryption.h"
 #include "quiz/LevelAssetJson.h"
+#include "state/AssetLoading.h"
 
 #include <benchmark/benchmark.h>
 
@@ -32,7 +32,8 @@ const Package& MakePackage() {
     Package p;
     const fs::path source = fs::path(WP_BINARY_DIR) / "data" / "StreamingAssets" / "abres" / "englishgamestage";
     std::optional<Bytes> container = wp::Utility::Encryption::ReadFileBytes(source);
-    std::optional<wp::AssetBundle> bundle = container ? wp::AssetBundle::LoadFromContainer(*container, "bench") : std::nullopt;
+    std::optional<wp::AssetBundle> bundle =
+        container ? wp::AssetBundle::LoadFromContainer(*container, "bench") : std::nullopt;
     if (!bundle || !bundle->LoadAsset("EnglishGameStage")) {
       std::fprintf(stderr, "%s is missing: build the wp_data target first\n", source.c_str());
       std::exit(1);
@@ -48,8 +49,8 @@ const Package& MakePackage() {
     stage["CommonLevels"] = std::move(levels);
     const Bytes file = wp::AssetBundle::Encode("englishgamestage", json{{"EnglishGameStage", stage}});
     p.file = fs::temp_directory_path() / "wp-bench-englishgamestage";
-    std::ofstream(p.file, std::ios::binary).write(reinterpret_cast<const char*>(file.data()),
-                                                  static_cast<std::streamsize>(file.size()));
+    std::ofstream(p.file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
     p.bytes = file.size();
     return p;
   }();

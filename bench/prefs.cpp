@@ -1,7 +1,7 @@
 // Store costs: an in-memory read of an existing int key, a committed write, and Save (checkpoint
 // plus sync). Targets: read median <= 1 us, write <= 50 us.
-#include "engine/Log.h"
 #include "engine/Prefs.h"
+#include "engine/Log.h"
 
 #include <benchmark/benchmark.h>
 
@@ -52,8 +52,7 @@ void BM_SetString(benchmark::State& state) {
   BenchStore store;
   int value = 0;
   for (auto _ : state) {
-    if (!store.prefs->SetString("playername", "Player " + std::to_string(++value)))
-      state.SkipWithError("write failed");
+    if (!store.prefs->SetString("playername", "Player " + std::to_string(++value))) state.SkipWithError("write failed");
   }
 }
 BENCHMARK(BM_SetString)->Repetitions(5)->ReportAggregatesOnly(true);

@@ -17,10 +17,10 @@
 //   BM_HomeToGame         the play button pressed on the home screen (level 1, no coin flight)
 //                         to the game screen's first drawn frame, 40 times in one child: the
 //                         median as the time, the p95 as a counter
+#include "app/Startup.h"
 #include "app/Audio.h"
 #include "app/Fonts.h"
 #include "app/Frontend.h"
-#include "app/Startup.h"
 #include "engine/Engine.h"
 #include "engine/Http.h"
 #include "engine/Log.h"
@@ -60,10 +60,10 @@ using Clock = std::chrono::steady_clock;
 std::string ShippedFolder() { return std::string(WP_BINARY_DIR) + "/data"; }
 
 struct Sample {
-  double firstFrameMs = -1;        // the home screen built and drawn
-  double interactiveMs = -1;       // its play button takes input
-  double p95Ms = -1;               // BM_HomeToGame only
-  long peakKb = 0;                 // the child's peak resident set
+  double firstFrameMs = -1;   // the home screen built and drawn
+  double interactiveMs = -1;  // its play button takes input
+  double p95Ms = -1;          // BM_HomeToGame only
+  long peakKb = 0;            // the child's peak resident set
 };
 
 // Runs `body` in a child; its result comes back through a pipe, its peak memory from wait4.
@@ -89,9 +89,7 @@ Sample InChild(Body body) {
   return s;
 }
 
-double MsSince(Clock::time_point t0) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-}
+double MsSince(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
 
 Sample ColdStart(bool virtualTime, bool homeToGame = false) {
   const auto t0 = Clock::now();
@@ -196,12 +194,14 @@ Sample ReadAndDecode(bool onlyEnglishStart) {
     const std::string parent = path.parent_path().filename().string();
     if (parent == "abres") return name == "abres" || name == "gamedefaultasset" || name == "englishgamestage";
     if (parent == "English") return true;  // the English word lists
-    if (parent == "Resources") return name == "GlobalConfig.json" || name == "LocalizationConfig.json" || name == "ResourceConfig.json";
+    if (parent == "Resources")
+      return name == "GlobalConfig.json" || name == "LocalizationConfig.json" || name == "ResourceConfig.json";
     return false;
   };
   for (const auto& entry : fs::recursive_directory_iterator(ShippedFolder() + "/StreamingAssets")) {
     if (!entry.is_regular_file() || !wanted(entry.path())) continue;
-    std::optional<wp::Utility::Encryption::Bytes> plain = wp::Utility::Encryption::XORDecryptFileToByteArray(entry.path());
+    std::optional<wp::Utility::Encryption::Bytes> plain =
+        wp::Utility::Encryption::XORDecryptFileToByteArray(entry.path());
     if (!plain) std::abort();
     parse(std::string(plain->begin(), plain->end()));
   }
@@ -210,8 +210,10 @@ Sample ReadAndDecode(bool onlyEnglishStart) {
     std::ifstream in(entry.path(), std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
-    if (entry.path().extension() == ".json") parse(text.str());
-    else bytes += text.str().size();
+    if (entry.path().extension() == ".json")
+      parse(text.str());
+    else
+      bytes += text.str().size();
   }
   Sample s;
   s.firstFrameMs = s.interactiveMs = MsSince(t0);
@@ -238,8 +240,15 @@ void BM_ColdStart(benchmark::State& state) {
     Report(state, s, s.interactiveMs);
   }
 }
-BENCHMARK(BM_ColdStart)->ArgName("real")->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)
-    ->Iterations(1)->Repetitions(15)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ColdStart)
+    ->ArgName("real")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(15)
+    ->ReportAggregatesOnly(true);
 
 void BM_HomeToGame(benchmark::State& state) {
   for (auto _ : state) {
@@ -247,7 +256,11 @@ void BM_HomeToGame(benchmark::State& state) {
     Report(state, s, s.firstFrameMs);
   }
 }
-BENCHMARK(BM_HomeToGame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)
+BENCHMARK(BM_HomeToGame)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(3)
     ->ReportAggregatesOnly(true);
 
 void BM_ReadAndDecode(benchmark::State& state) {
@@ -257,7 +270,14 @@ void BM_ReadAndDecode(benchmark::State& state) {
     Report(state, s, s.firstFrameMs);
   }
 }
-BENCHMARK(BM_ReadAndDecode)->ArgName("english_start_only")->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(15)
+BENCHMARK(BM_ReadAndDecode)
+    ->ArgName("english_start_only")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(15)
     ->ReportAggregatesOnly(true);
 
 }  // namespace

@@ -4,11 +4,11 @@
 // end handles a key, the writes of one submission are one transaction, committed before the
 // submission returns.
 // Target: median <= 50 us wall for a word that finds an answer, on a real disk.
+#include "quiz/Submission.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Prefs.h"
 #include "locale/LocalizationController.h"
-#include "quiz/Submission.h"
 #include "state/AssetController.h"
 
 #include <benchmark/benchmark.h>
@@ -39,9 +39,9 @@ struct Round {
     auto package = std::make_shared<wp::GameLevelAsset>();
     wp::CommonLevelInfo level;
     level.GradeNumber = 1;
-    const char* words[6][3] = {{"Banana", "Bananas", "Plantain"}, {"Lemon", "Lemons", "Citron"},
+    const char* words[6][3] = {{"Banana", "Bananas", "Plantain"},     {"Lemon", "Lemons", "Citron"},
                                {"Pineapple", "Pineapples", "Ananas"}, {"Mango", "Mangos", "Mangoes"},
-                               {"Pear", "Pears", "Yellow pear"}, {"Apple", "Apples", "Golden apple"}};
+                               {"Pear", "Pears", "Yellow pear"},      {"Apple", "Apples", "Golden apple"}};
     for (int q = 0; q < 3; ++q) {
       wp::QuestionItem question;
       question.ID = 10 + q;

@@ -10,7 +10,8 @@ using nlohmann::json;
 std::optional<AssetBundle> AssetBundle::LoadFromMemory(std::span<const std::uint8_t> payload, const char* logTag) {
   json doc = ParseJsonStrict(std::string_view(reinterpret_cast<const char*>(payload.data()), payload.size()));
   if (doc.is_discarded() || !doc.is_object()) {
-    log::Error(logTag, "Package data is not a JSON object without repeated keys ({} bytes); it is damaged or not a package",
+    log::Error(logTag,
+               "Package data is not a JSON object without repeated keys ({} bytes); it is damaged or not a package",
                payload.size());
     return std::nullopt;
   }

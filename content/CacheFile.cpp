@@ -65,7 +65,8 @@ std::unique_ptr<CacheFile> CacheFile::Create(const std::string& root, std::strin
   // Whatever is at the temporary name (a leftover, or a planted link) goes; a folder there fails.
   if (::unlinkat(file->dir_, file->temporary_.c_str(), 0) != 0 && errno != ENOENT)
     return fail("cannot remove the old " + file->temporary_, errno);
-  file->fd_ = ::openat(file->dir_, file->temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+  file->fd_ =
+      ::openat(file->dir_, file->temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
   if (file->fd_ < 0) return fail("cannot create " + file->temporary_, errno);
   file->digest_ = std::make_unique<Digest>();
   if (!file->digest_->context || EVP_DigestInit_ex(file->digest_->context, EVP_md5(), nullptr) != 1)

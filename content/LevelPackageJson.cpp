@@ -168,7 +168,8 @@ class Walker {
       if (k == "ID") return Int(v, "ID", q.ID);
       if (k == "Desc") return Text(v, "Desc", q.Desc);
       if (k == "AnswerItems")
-        return List(v, d, true, "AnswerItems", [&](od::value e, int ed) { return Answer(e, ed, q.AnswerItems.emplace_back()); });
+        return List(v, d, true, "AnswerItems",
+                    [&](od::value e, int ed) { return Answer(e, ed, q.AnswerItems.emplace_back()); });
       return Check(v, d);
     });
   }
@@ -193,9 +194,11 @@ class Walker {
 
   bool AssetField(std::string_view k, od::value v, int d, GameLevelAsset& asset) {
     if (k == "CommonLevels")
-      return List(v, d, true, "CommonLevels", [&](od::value e, int ed) { return Level(e, ed, asset.CommonLevels.emplace_back()); });
+      return List(v, d, true, "CommonLevels",
+                  [&](od::value e, int ed) { return Level(e, ed, asset.CommonLevels.emplace_back()); });
     if (k == "LevelWords")
-      return List(v, d, true, "LevelWords", [&](od::value e, int ed) { return Word(e, ed, asset.LevelWords.emplace_back()); });
+      return List(v, d, true, "LevelWords",
+                  [&](od::value e, int ed) { return Word(e, ed, asset.LevelWords.emplace_back()); });
     return Check(v, d);
   }
 
@@ -243,7 +246,8 @@ std::optional<GameLevelAsset> ReadGameLevelAssetJson(std::string_view text, cons
   Walker walker(logTag);
   GameLevelAsset asset;
   const bool ok = Walk(text, walker, [&](od::object& root) {
-    return walker.FieldsOf(root, 0, [&](std::string_view k, od::value v, int d) { return walker.AssetField(k, v, d, asset); });
+    return walker.FieldsOf(root, 0,
+                           [&](std::string_view k, od::value v, int d) { return walker.AssetField(k, v, d, asset); });
   });
   if (!ok) {
     log::Error(logTag, "level package cannot be read: {}", walker.Error());

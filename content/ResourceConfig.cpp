@@ -55,7 +55,8 @@ std::optional<ResourceConfig> ParseResourceConfig(const std::string& text, const
 json ToJson(const ResourceConfig& config) {
   json items = json::array();
   for (const ResourceItem& item : config.ResourceItemList)
-    items.push_back(json{{"BundleName", item.BundleName}, {"BundleCode", item.BundleCode}, {"FileList", item.FileList}});
+    items.push_back(
+        json{{"BundleName", item.BundleName}, {"BundleCode", item.BundleCode}, {"FileList", item.FileList}});
   return json{{"Version", config.Version}, {"ResourceItemList", items}};
 }
 
@@ -75,7 +76,8 @@ std::optional<AssetBundleManifest> ParseAssetBundleManifest(const json& j, const
     const json& bundles = j.at("AssetBundles");
     if (!bundles.is_array()) throw json::type_error::create(302, "AssetBundles is not an array", &bundles);
     for (const json& entry : bundles) {
-      manifest.AssetBundles.push_back({entry.at("BundleName").get<std::string>(), entry.at("BundleCode").get<std::string>()});
+      manifest.AssetBundles.push_back(
+          {entry.at("BundleName").get<std::string>(), entry.at("BundleCode").get<std::string>()});
     }
     return manifest;
   } catch (const json::exception& e) {

@@ -72,7 +72,8 @@ class ResourceController : public Singleton<ResourceController>, public Owned {
   // since and the object has not been released.
   std::shared_ptr<const void> FindLoadedAsset(const std::filesystem::path& path, std::string_view objectName) const;
   // Keeps an object taken out of the package file at `path` for reuse.
-  void AddLoadedAsset(const std::filesystem::path& path, std::string_view objectName, std::shared_ptr<const void> object);
+  void AddLoadedAsset(const std::filesystem::path& path, std::string_view objectName,
+                      std::shared_ptr<const void> object);
   // Releases the kept objects nothing else uses: at once, or on the next frame of the current
   // loop (so that objects dropped later in this frame go too). Returns how many went at once.
   int UnloadUnusedAssets(bool bImmediately);

@@ -41,9 +41,7 @@ bool Animator::SetAnimation(std::string_view name, bool loop) {
   return true;
 }
 
-void Animator::Stop() {
-  m_done = true;
-}
+void Animator::Stop() { m_done = true; }
 
 void Animator::OnEnable() {
   if (Loop* loop = Loop::Current()) m_update = loop->AddUpdate(Ref(), [this](double dt) { Tick(dt); });

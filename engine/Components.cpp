@@ -3,8 +3,8 @@
 #include "engine/Node.h"
 #include "engine/Utf8.h"
 
-#include <algorithm>
 #include <fmt/format.h>
+#include <algorithm>
 
 namespace wp {
 
@@ -18,7 +18,10 @@ std::optional<Color> Color::Parse(std::string_view text) {
     int byte = 0;
     for (std::size_t k = i; k < i + 2; ++k) {
       const char ch = text[k];
-      int d = ch >= '0' && ch <= '9' ? ch - '0' : ch >= 'a' && ch <= 'f' ? ch - 'a' + 10 : ch >= 'A' && ch <= 'F' ? ch - 'A' + 10 : -1;
+      int d = ch >= '0' && ch <= '9'   ? ch - '0'
+              : ch >= 'a' && ch <= 'f' ? ch - 'a' + 10
+              : ch >= 'A' && ch <= 'F' ? ch - 'A' + 10
+                                       : -1;
       if (d < 0) return std::nullopt;
       byte = byte * 16 + d;
     }

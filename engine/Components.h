@@ -40,7 +40,7 @@ struct Text : Component {
   VAlign valign = VAlign::Top;
   bool wrap = false;  // break lines at spaces to fit the node's width
   Color outlineColor{0, 0, 0, 255};
-  float outlineWidth = 0;  // 0: no outline
+  float outlineWidth = 0;    // 0: no outline
   bool shrinkToFit = false;  // shrink the font (down to minFontSize) until the text fits the node
   float minFontSize = 10;
   int maxLines = 0;  // with wrap: more lines than this do not fit (0: any number)
@@ -50,8 +50,8 @@ struct Text : Component {
 struct Image : Component {
   enum class Fill { None, Horizontal, Vertical, Radial };
 
-  std::string sprite;  // sprite name; empty draws a plain rect of the tint colour
-  Color color;         // tint
+  std::string sprite;       // sprite name; empty draws a plain rect of the tint colour
+  Color color;              // tint
   bool nativeSize = false;  // the front end sizes the node to the sprite's own size
   Fill fill = Fill::None;
   float fillAmount = 1;  // 0..1 of the fill, from the left / top / twelve o'clock

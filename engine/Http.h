@@ -89,8 +89,8 @@ class Http {
   // follows a redirect: a 3xx answer is a failure (following one would send a GET without the
   // body, or the body to whatever host the answer names).
   HttpRequest Post(std::string_view url, std::string body, std::string_view content_type, Callback callback);
-  HttpRequest Post(std::string_view url, std::string body, std::string_view content_type,
-                   const HttpHeaders& headers, Callback callback);
+  HttpRequest Post(std::string_view url, std::string body, std::string_view content_type, const HttpHeaders& headers,
+                   Callback callback);
   // A POST whose answer counts only by its status (reports): the first `keep_answer_bytes` of the
   // body are kept and the transfer stops there, so a large answer costs nothing; ok is then
   // decided by the status alone.

@@ -166,21 +166,22 @@ class Reader {
 
 bool Reader::ReadText(const json& v, Def& s) {
   Text& t = s.text.emplace();
-  return Object(v, "text",
-                {{"text", String("text.text", t.text)},
-                 {"size", Number("text.size", t.fontSize)},
-                 {"bold", Bool("text.bold", t.bold)},
-                 {"color", Colour("text.color", t.color)},
-                 {"align", Choice<HAlign>("text.align", t.align,
-                                          {{"left", HAlign::Left}, {"center", HAlign::Center}, {"right", HAlign::Right}})},
-                 {"valign", Choice<VAlign>("text.valign", t.valign,
-                                           {{"top", VAlign::Top}, {"middle", VAlign::Middle}, {"bottom", VAlign::Bottom}})},
-                 {"wrap", Bool("text.wrap", t.wrap)},
-                 {"outline", Colour("text.outline", t.outlineColor)},
-                 {"outlineWidth", Number("text.outlineWidth", t.outlineWidth)},
-                 {"shrink", Bool("text.shrink", t.shrinkToFit)},
-                 {"minSize", Number("text.minSize", t.minFontSize)},
-                 {"maxLines", Int("text.maxLines", t.maxLines)}});
+  return Object(
+      v, "text",
+      {{"text", String("text.text", t.text)},
+       {"size", Number("text.size", t.fontSize)},
+       {"bold", Bool("text.bold", t.bold)},
+       {"color", Colour("text.color", t.color)},
+       {"align", Choice<HAlign>("text.align", t.align,
+                                {{"left", HAlign::Left}, {"center", HAlign::Center}, {"right", HAlign::Right}})},
+       {"valign", Choice<VAlign>("text.valign", t.valign,
+                                 {{"top", VAlign::Top}, {"middle", VAlign::Middle}, {"bottom", VAlign::Bottom}})},
+       {"wrap", Bool("text.wrap", t.wrap)},
+       {"outline", Colour("text.outline", t.outlineColor)},
+       {"outlineWidth", Number("text.outlineWidth", t.outlineWidth)},
+       {"shrink", Bool("text.shrink", t.shrinkToFit)},
+       {"minSize", Number("text.minSize", t.minFontSize)},
+       {"maxLines", Int("text.maxLines", t.maxLines)}});
 }
 
 bool Reader::ReadImage(const json& v, Def& s) {
@@ -203,8 +204,11 @@ bool Reader::ReadTrack(const json& v, const std::string& where, AnimationTrack& 
   if (!Object(v, where,
               {{"target", String(where + ".target", track.target)},
                {"property", Choice<P>(where + ".property", track.property,
-                                      {{"position", P::Position}, {"scale", P::Scale}, {"rotation", P::Rotation},
-                                       {"opacity", P::Opacity}, {"sprite", P::Sprite}})},
+                                      {{"position", P::Position},
+                                       {"scale", P::Scale},
+                                       {"rotation", P::Rotation},
+                                       {"opacity", P::Opacity},
+                                       {"sprite", P::Sprite}})},
                {"keys", [&](const json& k) {
                   keys = &k;
                   return true;
@@ -228,9 +232,12 @@ bool Reader::ReadTrack(const json& v, const std::string& where, AnimationTrack& 
     }
     AnimationTrack::Key key;
     key.time = k[0].get<double>();
-    if (track.property == P::Sprite) key.sprite = k[1].get<std::string>();
-    else if (n == 2) key.value = {k[1].get<float>(), k[2].get<float>()};
-    else key.value = {k[1].get<float>(), track.property == P::Scale ? k[1].get<float>() : 0.0f};
+    if (track.property == P::Sprite)
+      key.sprite = k[1].get<std::string>();
+    else if (n == 2)
+      key.value = {k[1].get<float>(), k[2].get<float>()};
+    else
+      key.value = {k[1].get<float>(), track.property == P::Scale ? k[1].get<float>() : 0.0f};
     if (key.time < 0 || (!track.keys.empty() && key.time < track.keys.back().time)) {
       return Fail(where + ".keys must have times from 0 in rising order");
     }
@@ -257,12 +264,10 @@ bool Reader::ReadAnimation(const json& v, Def& s) {
     AnimationClip& clip = (*clips)[it.key()];
     float length = -1;
     const json* tracks = nullptr;
-    if (!Object(it.value(), where,
-                {{"length", Number(where + ".length", length)},
-                 {"tracks", [&](const json& t) {
-                    tracks = &t;
-                    return true;
-                  }}})) {
+    if (!Object(it.value(), where, {{"length", Number(where + ".length", length)}, {"tracks", [&](const json& t) {
+                                                                                      tracks = &t;
+                                                                                      return true;
+                                                                                    }}})) {
       return false;
     }
     if (!tracks || !tracks->is_array()) return Fail(where + ".tracks must be an array");
@@ -273,7 +278,8 @@ bool Reader::ReadAnimation(const json& v, Def& s) {
     }
     if (length >= 0) clip.length = length;
   }
-  if (!s.play.empty() && !clips->count(s.play)) return Fail(fmt::format("'animation.play' names no clip ('{}')", s.play));
+  if (!s.play.empty() && !clips->count(s.play))
+    return Fail(fmt::format("'animation.play' names no clip ('{}')", s.play));
   s.clips = std::move(clips);
   return true;
 }
@@ -314,62 +320,62 @@ bool Reader::Node(const json& j, const std::string& parentPath, std::size_t inde
   float pivot[2] = {0, 0};
   const json* children = nullptr;
   std::string scrollContent;
-  bool ok = Object(
-      j, "",
-      {{"name", [](const json&) { return true; }},
-       {"rect", Numbers("rect", s.rect, 4)},
-       {"pivot", Numbers("pivot", pivot, 2)},
-       {"scale",
-        [&](const json& v) {
-          if (v.is_number()) {
-            scale[0] = scale[1] = v.get<float>();
-            return true;
-          }
-          return Numbers("scale", scale, 2)(v);
-        }},
-       {"rotation", Number("rotation", s.rotation)},
-       {"opacity", Number("opacity", s.opacity)},
-       {"active", Bool("active", s.active)},
-       {"mask", Bool("mask", s.mask)},
-       {"text", [&](const json& v) { return ReadText(v, s); }},
-       {"image", [&](const json& v) { return ReadImage(v, s); }},
-       {"button",
-        [&](const json& v) {
-          bool interactable = true;
-          if (!Object(v, "button", {{"interactable", Bool("button.interactable", interactable)}})) return false;
-          s.button = interactable;
-          return true;
-        }},
-       {"input",
-        [&](const json& v) {
-          auto& in = s.input.emplace();
-          return Object(v, "input",
-                        {{"text", String("input.text", in.text)},
-                         {"placeholder", String("input.placeholder", in.placeholder)},
-                         {"limit", Int("input.limit", in.limit)},
-                         {"interactable", Bool("input.interactable", in.interactable)}});
-        }},
-       {"scroll",
-        [&](const json& v) {
-          if (!Object(v, "scroll", {{"content", String("scroll.content", scrollContent)}})) return false;
-          if (scrollContent.empty()) return Fail("'scroll.content' must name the content node below this node");
-          s.scrollContent = scrollContent;
-          return true;
-        }},
-       {"slider",
-        [&](const json& v) {
-          auto& sl = s.slider.emplace();
-          return Object(v, "slider",
-                        {{"value", Number("slider.value", sl.value)},
-                         {"interactable", Bool("slider.interactable", sl.interactable)}});
-        }},
-       {"animation", [&](const json& v) { return ReadAnimation(v, s); }},
-       {"children",
-        [&](const json& v) {
-          if (!v.is_array()) return Fail("'children' must be an array of nodes");
-          children = &v;
-          return true;
-        }}});
+  bool ok = Object(j, "",
+                   {{"name", [](const json&) { return true; }},
+                    {"rect", Numbers("rect", s.rect, 4)},
+                    {"pivot", Numbers("pivot", pivot, 2)},
+                    {"scale",
+                     [&](const json& v) {
+                       if (v.is_number()) {
+                         scale[0] = scale[1] = v.get<float>();
+                         return true;
+                       }
+                       return Numbers("scale", scale, 2)(v);
+                     }},
+                    {"rotation", Number("rotation", s.rotation)},
+                    {"opacity", Number("opacity", s.opacity)},
+                    {"active", Bool("active", s.active)},
+                    {"mask", Bool("mask", s.mask)},
+                    {"text", [&](const json& v) { return ReadText(v, s); }},
+                    {"image", [&](const json& v) { return ReadImage(v, s); }},
+                    {"button",
+                     [&](const json& v) {
+                       bool interactable = true;
+                       if (!Object(v, "button", {{"interactable", Bool("button.interactable", interactable)}}))
+                         return false;
+                       s.button = interactable;
+                       return true;
+                     }},
+                    {"input",
+                     [&](const json& v) {
+                       auto& in = s.input.emplace();
+                       return Object(v, "input",
+                                     {{"text", String("input.text", in.text)},
+                                      {"placeholder", String("input.placeholder", in.placeholder)},
+                                      {"limit", Int("input.limit", in.limit)},
+                                      {"interactable", Bool("input.interactable", in.interactable)}});
+                     }},
+                    {"scroll",
+                     [&](const json& v) {
+                       if (!Object(v, "scroll", {{"content", String("scroll.content", scrollContent)}})) return false;
+                       if (scrollContent.empty())
+                         return Fail("'scroll.content' must name the content node below this node");
+                       s.scrollContent = scrollContent;
+                       return true;
+                     }},
+                    {"slider",
+                     [&](const json& v) {
+                       auto& sl = s.slider.emplace();
+                       return Object(v, "slider",
+                                     {{"value", Number("slider.value", sl.value)},
+                                      {"interactable", Bool("slider.interactable", sl.interactable)}});
+                     }},
+                    {"animation", [&](const json& v) { return ReadAnimation(v, s); }},
+                    {"children", [&](const json& v) {
+                       if (!v.is_array()) return Fail("'children' must be an array of nodes");
+                       children = &v;
+                       return true;
+                     }}});
   if (!ok) return false;
   s.pivot = {pivot[0], pivot[1]};
   s.scale = {scale[0], scale[1]};
@@ -387,7 +393,8 @@ bool Reader::Node(const json& j, const std::string& parentPath, std::size_t inde
     for (const auto& [name, clip] : *s.clips) {
       for (const AnimationTrack& track : clip.tracks) {
         if (!track.target.empty() && !FindDef(s, track.target)) {
-          return Fail(fmt::format("animation clip '{}' targets '{}', which is not a node below this one", name, track.target));
+          return Fail(
+              fmt::format("animation clip '{}' targets '{}', which is not a node below this one", name, track.target));
         }
       }
     }
@@ -508,7 +515,8 @@ Node* Binder::Find(std::string_view path) {
 
 void Binder::Fail(std::string_view path, const std::string& what) {
   Node* root = root_.Get();
-  const std::string full = root ? (path.empty() ? root->Path() : root->Path() + "/" + std::string(path)) : std::string(path);
+  const std::string full =
+      root ? (path.empty() ? root->Path() : root->Path() + "/" + std::string(path)) : std::string(path);
   errors_.push_back(fmt::format("layout '{}': node '{}' {}", source_, full, what));
   log::Error(kTag, "{}", errors_.back());
 }

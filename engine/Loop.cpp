@@ -40,8 +40,7 @@ void EraseEnded(std::vector<std::unique_ptr<T>>& items) {
 
 }  // namespace
 
-Loop::Loop(Time time)
-    : time_(time), frameLength_(ToTicks(1.0 / 60.0)), lastFrame_(std::chrono::steady_clock::now()) {
+Loop::Loop(Time time) : time_(time), frameLength_(ToTicks(1.0 / 60.0)), lastFrame_(std::chrono::steady_clock::now()) {
   Loops().push_back(this);
 }
 
@@ -136,9 +135,8 @@ void Loop::RunTimers(std::uint64_t limit) {
   for (auto& t : timers_) {
     if (t->id < limit && t->Live() && t->due <= now_) due.push_back(t.get());
   }
-  std::sort(due.begin(), due.end(), [](const Timer* a, const Timer* b) {
-    return a->due != b->due ? a->due < b->due : a->id < b->id;
-  });
+  std::sort(due.begin(), due.end(),
+            [](const Timer* a, const Timer* b) { return a->due != b->due ? a->due < b->due : a->id < b->id; });
   for (Timer* t : due) {
     if (!t->Live()) continue;  // cancelled by an earlier call this frame
     t->cancelled = true;       // a delayed call runs once
@@ -157,12 +155,8 @@ void Loop::RunTasks(std::uint64_t limit) {
     }
     bool ready = false;
     switch (task.state.wake) {
-      case detail::RoutineTask::Wake::Time:
-        ready = now_ >= task.state.at;
-        break;
-      case detail::RoutineTask::Wake::Frame:
-        ready = frame_ > task.state.frame;
-        break;
+      case detail::RoutineTask::Wake::Time: ready = now_ >= task.state.at; break;
+      case detail::RoutineTask::Wake::Frame: ready = frame_ > task.state.frame; break;
       case detail::RoutineTask::Wake::Until:
         if (!Guarded("a routine's Until condition", [&] { ready = task.state.until(); })) {
           DestroyTask(task);

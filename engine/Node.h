@@ -189,8 +189,8 @@ class Node : public Owned {
   float opacity_ = 1;
   bool inputMask_ = false;
 
-  std::tuple<std::unique_ptr<Text>, std::unique_ptr<Image>, std::unique_ptr<Button>,
-             std::unique_ptr<InputField>, std::unique_ptr<ScrollView>, std::unique_ptr<Slider>>
+  std::tuple<std::unique_ptr<Text>, std::unique_ptr<Image>, std::unique_ptr<Button>, std::unique_ptr<InputField>,
+             std::unique_ptr<ScrollView>, std::unique_ptr<Slider>>
       components_;
   std::vector<std::unique_ptr<Behaviour>> behaviours_;
 };

@@ -101,9 +101,8 @@ class OwnedCallback<void(Args...)> {
   OwnedCallback() = default;
   OwnedCallback(std::nullptr_t) {}  // NOLINT: reads like clearing a std::function
   template <class F>
-    requires std::invocable<F&, Args...>
-  OwnedCallback(const Owned* owner, F&& fn) : owner_(owner ? owner->Ref() : OwnerRef()),
-                                              fn_(std::forward<F>(fn)) {
+  requires std::invocable<F&, Args...> OwnedCallback(const Owned* owner, F&& fn)
+      : owner_(owner ? owner->Ref() : OwnerRef()), fn_(std::forward<F>(fn)) {
     assert(owner && "OwnedCallback needs an owner object; got nullptr.");
   }
 

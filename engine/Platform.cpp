@@ -27,18 +27,16 @@ struct LanguageName {
 };
 
 constexpr LanguageName kLanguageNames[] = {
-    {"af", "Afrikaans"},  {"ar", "Arabic"},     {"be", "Belarusian"}, {"bg", "Bulgarian"},
-    {"ca", "Catalan"},    {"cs", "Czech"},      {"da", "Danish"},     {"de", "German"},
-    {"el", "Greek"},      {"en", "English"},    {"es", "Spanish"},    {"et", "Estonian"},
-    {"eu", "Basque"},     {"fa", "Persian"},    {"fi", "Finnish"},    {"fo", "Faroese"},
-    {"fr", "French"},     {"he", "Hebrew"},     {"hi", "Hindi"},      {"hr", "Croatian"},
-    {"hu", "Hungarian"},  {"id", "Indonesian"}, {"is", "Icelandic"},  {"it", "Italian"},
-    {"ja", "Japanese"},   {"ko", "Korean"},     {"lt", "Lithuanian"}, {"lv", "Latvian"},
-    {"ms", "Malay"},      {"nb", "Norwegian"},  {"nl", "Dutch"},      {"nn", "Norwegian"},
-    {"no", "Norwegian"},  {"pl", "Polish"},     {"pt", "Portuguese"}, {"ro", "Romanian"},
-    {"ru", "Russian"},    {"sk", "Slovak"},     {"sl", "Slovenian"},  {"sr", "Serbian"},
-    {"sv", "Swedish"},    {"th", "Thai"},       {"tr", "Turkish"},    {"uk", "Ukrainian"},
-    {"vi", "Vietnamese"}, {"zh", "Chinese"},
+    {"af", "Afrikaans"}, {"ar", "Arabic"},     {"be", "Belarusian"}, {"bg", "Bulgarian"}, {"ca", "Catalan"},
+    {"cs", "Czech"},     {"da", "Danish"},     {"de", "German"},     {"el", "Greek"},     {"en", "English"},
+    {"es", "Spanish"},   {"et", "Estonian"},   {"eu", "Basque"},     {"fa", "Persian"},   {"fi", "Finnish"},
+    {"fo", "Faroese"},   {"fr", "French"},     {"he", "Hebrew"},     {"hi", "Hindi"},     {"hr", "Croatian"},
+    {"hu", "Hungarian"}, {"id", "Indonesian"}, {"is", "Icelandic"},  {"it", "Italian"},   {"ja", "Japanese"},
+    {"ko", "Korean"},    {"lt", "Lithuanian"}, {"lv", "Latvian"},    {"ms", "Malay"},     {"nb", "Norwegian"},
+    {"nl", "Dutch"},     {"nn", "Norwegian"},  {"no", "Norwegian"},  {"pl", "Polish"},    {"pt", "Portuguese"},
+    {"ro", "Romanian"},  {"ru", "Russian"},    {"sk", "Slovak"},     {"sl", "Slovenian"}, {"sr", "Serbian"},
+    {"sv", "Swedish"},   {"th", "Thai"},       {"tr", "Turkish"},    {"uk", "Ukrainian"}, {"vi", "Vietnamese"},
+    {"zh", "Chinese"},
 };
 
 bool AllAlpha(std::string_view s) {
@@ -85,8 +83,7 @@ DeviceLanguage Platform::ParseLocale(std::string_view locale) {
     region = rest.substr(sep + 1);
   }
   // "C" and "POSIX" are not languages; anything that is not 2-3 letters is not either.
-  if (code.size() < 2 || code.size() > 3 || !AllAlpha(code) || code == "C" || Upper(code) == "POSIX")
-    return result;
+  if (code.size() < 2 || code.size() > 3 || !AllAlpha(code) || code == "C" || Upper(code) == "POSIX") return result;
   result.code = Lower(code);
   result.region = (region.size() >= 2 && region.size() <= 3 && AllAlnum(region)) ? Upper(region) : "";
   result.name = "Unknown";
@@ -124,8 +121,7 @@ Platform::Platform() {
   forced_offline_ = offline && std::string_view(offline) == "1";
   persistent_path_ = DefaultPersistentPath(NonEmptyEnv("XDG_DATA_HOME"), NonEmptyEnv("HOME"));
   if (persistent_path_.front() != '/')
-    log::Warn(kTag, "Neither XDG_DATA_HOME nor HOME is an absolute path; player data goes to ./{}",
-              persistent_path_);
+    log::Warn(kTag, "Neither XDG_DATA_HOME nor HOME is an absolute path; player data goes to ./{}", persistent_path_);
   launch_urls_ = NonEmptyEnv("DISPLAY") || NonEmptyEnv("WAYLAND_DISPLAY");
 }
 
@@ -159,7 +155,10 @@ std::string Platform::DeviceNameFromSystem() {
 
 bool Platform::OpenURL(std::string_view url) {
   if (!IsOpenableURL(url)) {
-    log::Error(kTag, "Refused to open \"{}\": only http and https URLs with a host, and mailto with one address, a subject and a body, are opened", url);
+    log::Error(kTag,
+               "Refused to open \"{}\": only http and https URLs with a host, and mailto with one address, a subject "
+               "and a body, are opened",
+               url);
     return false;
   }
   opened_urls_.emplace_back(url);

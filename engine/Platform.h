@@ -10,10 +10,10 @@ namespace wp {
 
 // The device language, taken from a POSIX locale name such as "pt_PT.UTF-8".
 struct DeviceLanguage {
-  std::string code = "en";        // ISO 639-1 (lower case); "en" when the locale names none
-  std::string region;             // ISO 3166 region (upper case) or empty
-  std::string name = "English";   // English name of the language, "Unknown" when not known
-  std::string locale;             // the locale text it came from ("" when none was set)
+  std::string code = "en";       // ISO 639-1 (lower case); "en" when the locale names none
+  std::string region;            // ISO 3166 region (upper case) or empty
+  std::string name = "English";  // English name of the language, "Unknown" when not known
+  std::string locale;            // the locale text it came from ("" when none was set)
 };
 
 class Platform {

@@ -35,10 +35,8 @@ bool IsContentFault(int code) {
     case SQLITE_FORMAT:
     case SQLITE_ERROR:  // our fixed statements fail only against a foreign schema
     case SQLITE_MISMATCH:
-    case SQLITE_SCHEMA:
-      return true;
-    default:
-      return false;
+    case SQLITE_SCHEMA: return true;
+    default: return false;
   }
 }
 
@@ -107,13 +105,12 @@ void Prefs::Open() {
     Close();
     values_.clear();
     if (!IsContentFault(failure.code) || attempt == 1) {
-      log::Error(kTag, "Could not open the store {}: {}. Nothing will be saved this session.", path_,
-                 failure.message);
+      log::Error(kTag, "Could not open the store {}: {}. Nothing will be saved this session.", path_, failure.message);
       return;
     }
     if (!MoveAside()) return;
-    log::Error(kTag, "The store {} was unusable ({}); moved it to {} and started a fresh one.", path_,
-               failure.message, moved_aside_);
+    log::Error(kTag, "The store {} was unusable ({}); moved it to {} and started a fresh one.", path_, failure.message,
+               moved_aside_);
   }
 }
 
@@ -181,8 +178,7 @@ Prefs::Failure Prefs::TryOpen() {
     sqlite3_stmt** statement;
     const char* sql;
   } statements[] = {
-      {&upsert_,
-       "INSERT INTO prefs(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value"},
+      {&upsert_, "INSERT INTO prefs(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value"},
       {&delete_, "DELETE FROM prefs WHERE key = ?1"},
       {&delete_all_, "DELETE FROM prefs"},
       {&select_one_, "SELECT value FROM prefs WHERE key = ?1"},
@@ -208,18 +204,14 @@ Prefs::Failure Prefs::LoadAll(std::unordered_map<std::string, Value, KeyHash, st
     const auto* key_text = static_cast<const char*>(sqlite3_column_blob(select_all_, 0));
     std::string key(key_text ? key_text : "", static_cast<size_t>(sqlite3_column_bytes(select_all_, 0)));
     switch (sqlite3_column_type(select_all_, 1)) {
-      case SQLITE_INTEGER:
-        into.insert_or_assign(std::move(key), Value(sqlite3_column_int64(select_all_, 1)));
-        break;
+      case SQLITE_INTEGER: into.insert_or_assign(std::move(key), Value(sqlite3_column_int64(select_all_, 1))); break;
       case SQLITE_TEXT: {
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(select_all_, 1));
         std::string value(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(select_all_, 1)));
         into.insert_or_assign(std::move(key), Value(std::move(value)));
         break;
       }
-      default:
-        log::Warn(kTag, "Key \"{}\" in {} holds neither an integer nor a text; it reads as missing", key,
-                  path_);
+      default: log::Warn(kTag, "Key \"{}\" in {} holds neither an integer nor a text; it reads as missing", key, path_);
     }
   }
   Failure failure;
@@ -239,8 +231,10 @@ bool Prefs::MoveAside() {
     if (!fs::exists(from, ec)) continue;
     fs::rename(from, base + suffix, ec);
     if (ec) {
-      log::Error(kTag, "The store {} is unusable and could not be moved aside ({}: {}); it is left as it "
-                 "is and nothing will be saved this session.", path_, from, ec.message());
+      log::Error(kTag,
+                 "The store {} is unusable and could not be moved aside ({}: {}); it is left as it "
+                 "is and nothing will be saved this session.",
+                 path_, from, ec.message());
       return false;
     }
   }
@@ -268,8 +262,8 @@ void Prefs::Salvage() {
     sqlite3_stmt* down = nullptr;
     if (sqlite3_prepare_v2(old, "SELECT key, value FROM prefs WHERE key >= ?1 AND key < ?2 ORDER BY key", -1, &up,
                            nullptr) == SQLITE_OK &&
-        sqlite3_prepare_v2(old, "SELECT key, value FROM prefs WHERE key > ?1 AND key < ?2 ORDER BY key DESC", -1,
-                           &down, nullptr) == SQLITE_OK) {
+        sqlite3_prepare_v2(old, "SELECT key, value FROM prefs WHERE key > ?1 AND key < ?2 ORDER BY key DESC", -1, &down,
+                           nullptr) == SQLITE_OK) {
       // Reads the rows of a range in key order until the end or a damaged page; true at the end.
       auto scan = [&](sqlite3_stmt* statement, const std::string& lo, const std::string& hi, std::string* last) {
         sqlite3_bind_text(statement, 1, lo.data(), static_cast<int>(lo.size()), SQLITE_STATIC);
@@ -283,8 +277,8 @@ void Prefs::Salvage() {
             rows.push_back({std::move(k), Value(sqlite3_column_int64(statement, 1))});
           } else if (sqlite3_column_type(statement, 1) == SQLITE_TEXT) {
             const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 1));
-            rows.push_back(
-                {std::move(k), Value(std::string(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(statement, 1))))});
+            rows.push_back({std::move(k), Value(std::string(text ? text : "",
+                                                            static_cast<size_t>(sqlite3_column_bytes(statement, 1))))});
           }
         }
         sqlite3_reset(statement);
@@ -324,7 +318,8 @@ void Prefs::Salvage() {
     sqlite3_reset(upsert_);
     sqlite3_clear_bindings(upsert_);
     if (rc != SQLITE_DONE) {
-      log::Error(kTag, "Could not copy the readable rows of {} into the fresh store: {}", moved_aside_, sqlite3_errmsg(db_));
+      log::Error(kTag, "Could not copy the readable rows of {} into the fresh store: {}", moved_aside_,
+                 sqlite3_errmsg(db_));
       sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
       return;
     }

@@ -37,8 +37,7 @@ std::filesystem::path Resources::ResourcesFolder() const {
 
 std::optional<std::filesystem::path> Resources::Find(std::string_view name) const {
   if (!IsSafeName(name)) {
-    log::Error(kTag, "Refused asset name \"{}\": names are relative paths without \"..\" or backslashes",
-               name);
+    log::Error(kTag, "Refused asset name \"{}\": names are relative paths without \"..\" or backslashes", name);
     return std::nullopt;
   }
   if (platform_.ShippedDataPath().empty()) {

@@ -33,8 +33,8 @@ struct RoutineTask {
   std::coroutine_handle<> top;      // owned by the task
   std::coroutine_handle<> current;  // innermost routine, the one to resume
   Wake wake = Wake::Frame;
-  Ticks at = 0;                // Wake::Time: resume once Now >= at
-  std::uint64_t frame = 0;     // Wake::Frame: resume on a frame after this one
+  Ticks at = 0;                 // Wake::Time: resume once Now >= at
+  std::uint64_t frame = 0;      // Wake::Frame: resume on a frame after this one
   std::function<bool()> until;  // Wake::Until
   bool running = false;
 };

@@ -63,8 +63,8 @@ void Sequence::Place(Ticks start, TweenPtr tween) {
   }
   duration_ = std::max(duration_, start + tween->TotalTicks());
   lastStart_ = start;
-  auto at = std::upper_bound(entries_.begin(), entries_.end(), start,
-                             [](Ticks s, const Entry& e) { return s < e.start; });
+  auto at =
+      std::upper_bound(entries_.begin(), entries_.end(), start, [](Ticks s, const Entry& e) { return s < e.start; });
   entries_.insert(at, Entry{start, std::move(tween)});
 }
 

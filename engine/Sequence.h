@@ -33,12 +33,11 @@ class Sequence : public Tween {
   // One item of a step: a tween, a callback or an interval.
   struct Item {
     template <class T>
-      requires std::derived_from<T, Tween>
-    Item(std::shared_ptr<T> t) : tween(std::move(t)) {}  // NOLINT: implicit on purpose
+    requires std::derived_from<T, Tween> Item(std::shared_ptr<T> t)
+        : tween(std::move(t)) {}  // NOLINT: implicit on purpose
     template <class F>
-      requires std::invocable<F&>
-    Item(F f) : call(std::move(f)) {}  // NOLINT
-    Item(Interval i) : interval(i.seconds) {}  // NOLINT
+    requires std::invocable<F&> Item(F f) : call(std::move(f)) {}  // NOLINT
+    Item(Interval i) : interval(i.seconds) {}                      // NOLINT
 
     TweenPtr tween;
     std::function<void()> call;
@@ -48,12 +47,10 @@ class Sequence : public Tween {
   // Items that start together.
   struct Step {
     template <class T>
-      requires std::derived_from<T, Tween>
-    Step(std::shared_ptr<T> t) : items{Item(std::move(t))} {}  // NOLINT
+    requires std::derived_from<T, Tween> Step(std::shared_ptr<T> t) : items{Item(std::move(t))} {}  // NOLINT
     template <class F>
-      requires std::invocable<F&>
-    Step(F f) : items{Item(std::move(f))} {}  // NOLINT
-    Step(Interval i) : items{Item(i)} {}  // NOLINT
+    requires std::invocable<F&> Step(F f) : items{Item(std::move(f))} {}  // NOLINT
+    Step(Interval i) : items{Item(i)} {}                                  // NOLINT
     Step(std::initializer_list<Item> together) : items(together) {}
 
     std::vector<Item> items;

@@ -93,7 +93,9 @@ TextLayout LayOutAt(const Text& t, float size, Vec2 box, const TextMeasurer& m) 
                                                  : box.y - out.size.y;
   for (std::size_t i = 0; i < out.lines.size(); ++i) {
     TextLine& line = out.lines[i];
-    const float x = t.align == HAlign::Left ? 0 : t.align == HAlign::Center ? (box.x - line.width) / 2 : box.x - line.width;
+    const float x = t.align == HAlign::Left     ? 0
+                    : t.align == HAlign::Center ? (box.x - line.width) / 2
+                                                : box.x - line.width;
     line.position = {x, top + lineHeight * static_cast<float>(i)};
   }
   out.fits = out.size.y <= box.y + kSlack && widest <= box.x + kSlack &&

@@ -11,8 +11,8 @@ struct ButtonInfo {
   std::string Msg;         // the word
   int AnswerIdx = 0;       // row number of the answer found; 0 when none
   int QuestionId = 0;
-  bool IsRepeat = false;   // the answer had already been found
-  int RepeatIndex = 0;     // row number of the answer the word names; 0 when none
+  bool IsRepeat = false;  // the answer had already been found
+  int RepeatIndex = 0;    // row number of the answer the word names; 0 when none
 
   bool operator==(const ButtonInfo&) const = default;
 };

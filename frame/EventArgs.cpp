@@ -31,8 +31,7 @@ void Describe(std::string& out, const std::any& value) {
     out += fmt::format(
         "ButtonInfo{{Grade={} IsCorrcet={} Msg=\"{}\" AnswerIdx={} QuestionId={} IsRepeat={} "
         "RepeatIndex={}}}",
-        info->Grade, info->IsCorrcet, info->Msg, info->AnswerIdx, info->QuestionId, info->IsRepeat,
-        info->RepeatIndex);
+        info->Grade, info->IsCorrcet, info->Msg, info->AnswerIdx, info->QuestionId, info->IsRepeat, info->RepeatIndex);
   } else {
     out += '<';
     out += value.type().name();

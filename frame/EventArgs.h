@@ -22,8 +22,7 @@ namespace detail {
 template <typename A>
 std::any ToEventArg(A&& value) {
   using D = std::decay_t<A>;
-  if constexpr (std::is_same_v<D, const char*> || std::is_same_v<D, char*> ||
-                std::is_same_v<D, std::string_view>) {
+  if constexpr (std::is_same_v<D, const char*> || std::is_same_v<D, char*> || std::is_same_v<D, std::string_view>) {
     return std::string(value);  // store owned text, never a pointer into the caller's buffer
   } else {
     return std::any(std::forward<A>(value));

@@ -58,9 +58,7 @@ void EventListener::On(BusKey key, const OnHandleEventCallback& callback) {
   handler->AddHandler(callback);
 }
 
-void EventListener::Off(BusKey key, const OnHandleEventCallback& callback) {
-  OffKey(key.Value(), callback);
-}
+void EventListener::Off(BusKey key, const OnHandleEventCallback& callback) { OffKey(key.Value(), callback); }
 
 void EventListener::OffKey(int key, const OnHandleEventCallback& callback) {
   auto it = m_eventHandlerDict.find(key);

@@ -30,10 +30,9 @@ struct GlobalConfig {
 };
 
 // Missing fields keep their defaults; unknown fields are ignored.
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(GlobalConfig, DebugMode, AppId, AppName, CdnUrl,
-                                                FlurryKey, AdjustKey, AdjustEvents, MaxSdkKey,
-                                                MaxRewardedUnitId, MaxInterstitialUnitId,
-                                                MaxBannerUnitId, AppleID, TaAppId, TaReportUrl,
-                                                ShareUrl, TrackRejectedWords, SupportEmail, ReviewSupportEmail)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(GlobalConfig, DebugMode, AppId, AppName, CdnUrl, FlurryKey, AdjustKey,
+                                                AdjustEvents, MaxSdkKey, MaxRewardedUnitId, MaxInterstitialUnitId,
+                                                MaxBannerUnitId, AppleID, TaAppId, TaReportUrl, ShareUrl,
+                                                TrackRejectedWords, SupportEmail, ReviewSupportEmail)
 
 }  // namespace wp

@@ -17,13 +17,13 @@ class OnHandleEventCallback {
  public:
   // Binds owner->method; the method may be declared in a base class of the owner.
   template <typename Owner, typename Class>
-    requires std::derived_from<Owner, Class> && std::derived_from<Owner, Owned>
-  OnHandleEventCallback(Owner* owner, void (Class::*method)(int, const EventArgs*)) {
+  requires std::derived_from<Owner, Class> && std::derived_from<Owner, Owned> OnHandleEventCallback(
+      Owner* owner, void (Class::*method)(int, const EventArgs*)) {
     Bind<Class>(static_cast<Class*>(owner), method, owner);
   }
   template <typename Owner, typename Class>
-    requires std::derived_from<Owner, Class> && std::derived_from<Owner, Owned>
-  OnHandleEventCallback(const Owner* owner, void (Class::*method)(int, const EventArgs*) const) {
+  requires std::derived_from<Owner, Class> && std::derived_from<Owner, Owned> OnHandleEventCallback(
+      const Owner* owner, void (Class::*method)(int, const EventArgs*) const) {
     Bind<const Class>(static_cast<const Class*>(owner), method, owner);
   }
 
@@ -48,8 +48,7 @@ class OnHandleEventCallback {
   struct MethodStorage {
     alignas(void*) unsigned char bytes[2 * sizeof(void*)];
   };
-  using Invoker = void (*)(const void* owner, const MethodStorage& method, int key,
-                           const EventArgs* args);
+  using Invoker = void (*)(const void* owner, const MethodStorage& method, int key, const EventArgs* args);
   using SameMethod = bool (*)(const MethodStorage& a, const MethodStorage& b);
 
   template <typename Class, typename Method>
@@ -72,8 +71,7 @@ class OnHandleEventCallback {
   }
 
   template <typename Class, typename Method>
-  static void Invoke(const void* owner, const MethodStorage& method, int key,
-                     const EventArgs* args) {
+  static void Invoke(const void* owner, const MethodStorage& method, int key, const EventArgs* args) {
     auto* self = static_cast<Class*>(const_cast<void*>(owner));
     (self->*Load<Method>(method))(key, args);
   }

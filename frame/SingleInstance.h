@@ -25,8 +25,7 @@ class SingleInstance {
     if (slot) {
       m_duplicate = true;
       const bool vowel = !name.empty() && std::string_view("AEIOU").find(name.front()) != std::string_view::npos;
-      log::Warn(name, "{} {} already exists; this second one must be destroyed unused.",
-                vowel ? "An" : "A", name);
+      log::Warn(name, "{} {} already exists; this second one must be destroyed unused.", vowel ? "An" : "A", name);
       return false;
     }
     slot = self;

@@ -183,8 +183,7 @@ std::optional<Bytes> XORDecryptFileToByteArray(const std::filesystem::path& file
   return container;
 }
 
-bool XOREncryptFileToFile(const std::filesystem::path& srcFile,
-                          const std::filesystem::path& destFile) {
+bool XOREncryptFileToFile(const std::filesystem::path& srcFile, const std::filesystem::path& destFile) {
   auto container = XOREncryptFileToByteArray(srcFile);
   if (!container) return false;
   // Write beside the destination and rename, so a reader never sees half a file.

@@ -40,8 +40,7 @@ std::optional<Bytes> XOREncryptFileToByteArray(const std::filesystem::path& file
 std::optional<Bytes> XORDecryptFileToByteArray(const std::filesystem::path& filePath);
 // Writes the container of srcFile to destFile (replacing it whole, never half-written);
 // false when srcFile is missing or destFile cannot be written.
-bool XOREncryptFileToFile(const std::filesystem::path& srcFile,
-                          const std::filesystem::path& destFile);
+bool XOREncryptFileToFile(const std::filesystem::path& srcFile, const std::filesystem::path& destFile);
 
 // Codes n bytes: out[i] = in[i] ^ SecretKey[(offset + i) mod 256]. in and out are either the
 // same buffer or do not overlap.

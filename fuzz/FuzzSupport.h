@@ -30,7 +30,10 @@ inline const std::filesystem::path& Scratch() {
   static const std::filesystem::path path = [] {
     std::string pattern = (std::filesystem::temp_directory_path() / "wp-fuzz-XXXXXX").string();
     if (!::mkdtemp(pattern.data())) std::abort();
-    std::atexit([] { std::error_code ec; std::filesystem::remove_all(Scratch(), ec); });
+    std::atexit([] {
+      std::error_code ec;
+      std::filesystem::remove_all(Scratch(), ec);
+    });
     return std::filesystem::path(pattern);
   }();
   return path;

@@ -21,11 +21,27 @@ constexpr int kSlotCount = static_cast<int>(LanguageImageType::Points) + 1;
 
 LocalizationController* g_instance = nullptr;
 
-constexpr std::array<std::string_view, kSlotCount> kSlotNames = {
-    "logo",      "faith", "special_offer_tag", "card_angel", "game_finish", "turn_table",
-    "login_title", "login_surprise", "prop_free", "get",   "ok",          "level",
-    "area",      "new_area", "area_view",      "areas",      "shop_more",   "free",
-    "level_complete", "round_logo", "points"};
+constexpr std::array<std::string_view, kSlotCount> kSlotNames = {"logo",
+                                                                 "faith",
+                                                                 "special_offer_tag",
+                                                                 "card_angel",
+                                                                 "game_finish",
+                                                                 "turn_table",
+                                                                 "login_title",
+                                                                 "login_surprise",
+                                                                 "prop_free",
+                                                                 "get",
+                                                                 "ok",
+                                                                 "level",
+                                                                 "area",
+                                                                 "new_area",
+                                                                 "area_view",
+                                                                 "areas",
+                                                                 "shop_more",
+                                                                 "free",
+                                                                 "level_complete",
+                                                                 "round_logo",
+                                                                 "points"};
 
 std::string Lower(std::string_view text) {
   std::string out(text);
@@ -40,8 +56,7 @@ Language ShippedLanguage(LanguageType type) {
   language.Type = type;
   language.PlainType = PlainTypeOf(type);
   for (int slot = 0; slot < kSlotCount; ++slot) {
-    language.SpriteList.push_back(
-        LocalizedSpriteName(static_cast<LanguageImageType>(slot), language.PlainType));
+    language.SpriteList.push_back(LocalizedSpriteName(static_cast<LanguageImageType>(slot), language.PlainType));
   }
   return language;
 }
@@ -96,10 +111,10 @@ std::string LocalizedSpriteName(LanguageImageType type, LanguagePlainType langua
 
 std::optional<LanguageType> LanguageTypeForDeviceCode(std::string_view code) {
   static constexpr std::pair<std::string_view, LanguageType> kCodes[] = {
-      {"en", LanguageType::English}, {"fr", LanguageType::French},   {"it", LanguageType::Italy},
-      {"de", LanguageType::Geman},   {"es", LanguageType::Spain},    {"pt", LanguageType::Portugal},
-      {"ja", LanguageType::Japanese}, {"ru", LanguageType::Russia},  {"ro", LanguageType::Romanian},
-      {"ar", LanguageType::Arabic},  {"tr", LanguageType::Turkey}};
+      {"en", LanguageType::English},  {"fr", LanguageType::French}, {"it", LanguageType::Italy},
+      {"de", LanguageType::Geman},    {"es", LanguageType::Spain},  {"pt", LanguageType::Portugal},
+      {"ja", LanguageType::Japanese}, {"ru", LanguageType::Russia}, {"ro", LanguageType::Romanian},
+      {"ar", LanguageType::Arabic},   {"tr", LanguageType::Turkey}};
   const std::string lower = Lower(code);
   for (const auto& [name, type] : kCodes) {
     if (name == lower) return type;
@@ -108,8 +123,7 @@ std::optional<LanguageType> LanguageTypeForDeviceCode(std::string_view code) {
 }
 
 LanguageImageType LanguageSpriteSlot(int imageType) {
-  return (imageType >= 1 && imageType <= 20) ? static_cast<LanguageImageType>(imageType)
-                                             : LanguageImageType::GameLogo;
+  return (imageType >= 1 && imageType <= 20) ? static_cast<LanguageImageType>(imageType) : LanguageImageType::GameLogo;
 }
 
 // --- the controller
@@ -120,8 +134,7 @@ LocalizationController::LocalizationController(LanguageConfig config)
   g_instance = this;
 }
 
-LocalizationController::LocalizationController(StandIn)
-    : m_languageList(ShippedLanguageConfig().LanguageList) {}
+LocalizationController::LocalizationController(StandIn) : m_languageList(ShippedLanguageConfig().LanguageList) {}
 
 LocalizationController::~LocalizationController() {
   if (m_registered && g_instance == this) g_instance = nullptr;
@@ -168,8 +181,7 @@ void LocalizationController::SwitchLocaleItem() {
     log::Write(log::kError, kTag, "localizationConfig is null or load failed.");
     return;
   }
-  const LanguagePlainType plain = m_language ? m_languageList[*m_language].PlainType
-                                             : PlainTypeOf(m_languageType);
+  const LanguagePlainType plain = m_language ? m_languageList[*m_language].PlainType : PlainTypeOf(m_languageType);
   const auto& items = m_localizationConfig->ItemList;
   auto find = [&](std::string_view key) -> std::optional<std::size_t> {
     for (std::size_t i = 0; i < items.size(); ++i) {
@@ -211,8 +223,7 @@ LanguageType LocalizationController::GetLanguageType() const {
   static int reported = -2;
   if (reported != stored) {
     reported = stored;
-    log::Error(kTag, "Stored language {} is not in the language list; using the device language.",
-               stored);
+    log::Error(kTag, "Stored language {} is not in the language list; using the device language.", stored);
   }
   return DeviceLanguageType();
 }
@@ -245,8 +256,7 @@ const Language* LocalizationController::GetLanguage() const {
   return m_language ? &m_languageList[*m_language] : nullptr;
 }
 
-std::string LocalizationController::GetLocaleText(std::string_view textKey,
-                                                  std::string_view defaultVal) const {
+std::string LocalizationController::GetLocaleText(std::string_view textKey, std::string_view defaultVal) const {
   if (!m_localizationConfig || !m_localizationItem) return std::string(defaultVal);
   for (const LocalizationText& text : m_localizationConfig->ItemList[*m_localizationItem].TextList) {
     if (text.TextKey == textKey) return text.TextVal;
@@ -267,8 +277,7 @@ std::optional<std::string> LocalizationController::GetSpriteByIdx(int idx) const
   return language->SpriteList[static_cast<std::size_t>(idx)];
 }
 
-std::string LocalizationController::GetLocaleTextForKey(std::string_view key,
-                                                        std::string_view defaultVal) {
+std::string LocalizationController::GetLocaleTextForKey(std::string_view key, std::string_view defaultVal) {
   return Instance()->GetLocaleText(key, defaultVal);
 }
 

@@ -2,8 +2,8 @@
 // The content language: which one is current, its stored choice ("gp_gbl_languageType"), its
 // text table from the "LocalizationConfig" asset and its localized pictures (sprite names that
 // the front end draws).
-#include "locale/LanguageImageType.h"
 #include "frame/LanguageType.h"
+#include "locale/LanguageImageType.h"
 
 #include <optional>
 #include <string>

@@ -1,9 +1,9 @@
 #pragma once
 // Judging a submitted word against the round in play, and what a verdict means to the round.
 #include "frame/ButtonInfo.h"
+#include "frame/LanguageType.h"
 #include "quiz/LevelAsset.h"
 #include "quiz/LevelRules.h"
-#include "frame/LanguageType.h"
 
 #include <optional>
 #include <string>

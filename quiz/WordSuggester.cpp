@@ -46,12 +46,11 @@ std::vector<std::string> SplitWordList(std::string_view text) {
     std::size_t end = text.find(',', start);
     if (end == std::string_view::npos) end = text.size();
     std::string_view part = text.substr(start, end - start);
-    while (!part.empty() && (part.front() == ' ' || part.front() == '\t' || part.front() == '\r' ||
-                             part.front() == '\n')) {
+    while (!part.empty() &&
+           (part.front() == ' ' || part.front() == '\t' || part.front() == '\r' || part.front() == '\n')) {
       part.remove_prefix(1);
     }
-    while (!part.empty() && (part.back() == ' ' || part.back() == '\t' || part.back() == '\r' ||
-                             part.back() == '\n')) {
+    while (!part.empty() && (part.back() == ' ' || part.back() == '\t' || part.back() == '\r' || part.back() == '\n')) {
       part.remove_suffix(1);
     }
     if (!part.empty()) words.emplace_back(part);
@@ -98,14 +97,13 @@ std::uint32_t FoldedPrefixIndex::MinPosition(std::size_t from, std::size_t to) c
   return best;
 }
 
-std::optional<std::uint32_t> FoldedPrefixIndex::First(
-    std::string_view prefix, const std::function<bool(std::uint32_t)>& accept) const {
+std::optional<std::uint32_t> FoldedPrefixIndex::First(std::string_view prefix,
+                                                      const std::function<bool(std::uint32_t)>& accept) const {
   // Every folded form starting with prefix sits in one run of the sorted order.
   const auto lo = std::lower_bound(sorted_.begin(), sorted_.end(), prefix,
                                    [](const std::string& w, std::string_view p) { return std::string_view(w) < p; });
-  const auto hi = std::partition_point(lo, sorted_.end(), [prefix](const std::string& w) {
-    return StartsWith(w, prefix);
-  });
+  const auto hi =
+      std::partition_point(lo, sorted_.end(), [prefix](const std::string& w) { return StartsWith(w, prefix); });
   const auto from = static_cast<std::size_t>(lo - sorted_.begin());
   const auto to = static_cast<std::size_t>(hi - sorted_.begin());
   if (from >= to) return std::nullopt;
@@ -136,7 +134,7 @@ std::optional<std::uint32_t> FoldedPrefixIndex::First(
 WordSuggester::WordSuggester()
     : m_EsSpecialWord{{"A", {"Á"}}, {"E", {"É"}}, {"I", {"Í"}}, {"O", {"Ó"}}, {"U", {"Ü", "Ú"}}},
       m_PtSpecialWord{{"A", {"À", "Á", "Â", "Ã"}}, {"E", {"É", "Ê"}}, {"I", {"Í"}},
-                      {"O", {"Ô", "Õ", "Ò", "Ó"}}, {"U", {"Ü", "Ú"}},  {"C", {"Ç"}}} {}
+                      {"O", {"Ô", "Õ", "Ò", "Ó"}}, {"U", {"Ü", "Ú"}}, {"C", {"Ç"}}} {}
 
 std::vector<std::string>* WordSuggester::ListFor(int n) {
   switch (n) {
@@ -168,7 +166,7 @@ void WordSuggester::LoadAllWords(LanguageType language) {
     std::vector<std::string>& list = *ListFor(n);
     list.clear();
     index_[n - 3].Clear();
-    const bool wanted = (n == 3)  ? language != LanguageType::Spain
+    const bool wanted = (n == 3)   ? language != LanguageType::Spain
                         : (n <= 7) ? true
                                    : language == LanguageType::Portugal;
     if (!wanted) continue;
@@ -210,8 +208,7 @@ std::string WordSuggester::ChangeWord(const std::string& word, LanguageType lang
 
 void WordSuggester::EnsureLevelWords(const std::vector<LevelWord>& levelWords, LanguageType language,
                                      const std::shared_ptr<const void>& package) {
-  bool same = level_.source == &levelWords && level_.language == language &&
-              level_.sizes.size() == levelWords.size();
+  bool same = level_.source == &levelWords && level_.language == language && level_.sizes.size() == levelWords.size();
   if (same && package) {
     same = SamePackage(level_.package, package);
   }
@@ -242,8 +239,9 @@ void WordSuggester::EnsureLevelWords(const std::vector<LevelWord>& levelWords, L
   }
 }
 
-const WordSuggester::QuestionSpellings& WordSuggester::PrepareQuestion(
-    const QuestionItem& question, LanguageType language, const std::shared_ptr<const void>& package) {
+const WordSuggester::QuestionSpellings& WordSuggester::PrepareQuestion(const QuestionItem& question,
+                                                                       LanguageType language,
+                                                                       const std::shared_ptr<const void>& package) {
   bool same = question_.source == &question && question_.language == language;
   if (same) {
     same = package ? SamePackage(question_.package, package) : question_.raw.size() == question.AnswerItems.size();

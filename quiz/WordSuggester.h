@@ -25,11 +25,11 @@ class Random;
 // What a suggestion reads of the game state, for one call.
 struct SuggestionContext {
   LanguageType language = LanguageType::English;
-  const QuestionItem* question = nullptr;              // the current round's question, or null
-  const std::vector<LevelWord>* levelWords = nullptr;  // the level package's extra vocabulary
-  std::function<bool(int position)> isScored;          // CheckCurrentScore; null reads false
+  const QuestionItem* question = nullptr;                // the current round's question, or null
+  const std::vector<LevelWord>* levelWords = nullptr;    // the level package's extra vocabulary
+  std::function<bool(int position)> isScored;            // CheckCurrentScore; null reads false
   std::function<bool(const std::string& word)> isFound;  // CheckIsAnswer; null reads false
-  Random* random = nullptr;                            // null: Engine().random, else the default
+  Random* random = nullptr;                              // null: Engine().random, else the default
   // The package `question` and `levelWords` belong to (it is immutable). While the same package
   // lives, their upper-cased and folded forms are reused; without one, the question's spellings
   // are compared in full and the package words by a fingerprint (list sizes, first and last words).
@@ -90,7 +90,7 @@ class WordSuggester {
     const std::vector<LevelWord>* source = nullptr;
     LanguageType language = LanguageType::Last;
     std::vector<std::size_t> sizes;
-    std::vector<std::string> ends;  // first and last word of each list
+    std::vector<std::string> ends;                // first and last word of each list
     std::vector<std::vector<std::string>> words;  // upper-cased
     std::vector<FoldedPrefixIndex> index;
   };
@@ -100,7 +100,7 @@ class WordSuggester {
     std::weak_ptr<const void> package;
     const QuestionItem* source = nullptr;
     LanguageType language = LanguageType::Last;
-    std::vector<std::vector<std::string>> raw;  // the spellings as given
+    std::vector<std::vector<std::string>> raw;                              // the spellings as given
     std::vector<std::vector<std::pair<std::string, std::string>>> answers;  // (upper, folded)
   };
 
@@ -115,8 +115,7 @@ class WordSuggester {
   SpecialWordTable m_EsSpecialWord;
   SpecialWordTable m_PtSpecialWord;
 
-  std::vector<std::string> words3str, words4str, words5str, words6str, words7str, words8str,
-      words9str, words10str;
+  std::vector<std::string> words3str, words4str, words5str, words6str, words7str, words8str, words9str, words10str;
   FoldedPrefixIndex index_[8];  // lists 3..10
   LanguageType loaded_ = LanguageType::English;
   LevelWordsIndex level_;

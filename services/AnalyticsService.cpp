@@ -216,8 +216,7 @@ void AnalyticsService::FlushBeforeExit() {
   if (m_posting) {
     http->Cancel(m_request);
     m_posting = false;
-    log::Warn(kTag, "No answer to the last post within {} s; its events are sent at the next start",
-              m_config.exitWait);
+    log::Warn(kTag, "No answer to the last post within {} s; its events are sent at the next start", m_config.exitWait);
   }
 }
 

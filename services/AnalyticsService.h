@@ -38,8 +38,8 @@ class AnalyticsService : public Owned {
     std::string reportUrl;  // empty: events are only kept in the file
     bool debug = false;     // also write every record as a debug log line
     TimeZone timeZone = TimeZone::Utc;
-    std::string deviceId;   // also the distinct id until Identify
-    std::string folder;     // empty: the persistent data folder of Engine().platform
+    std::string deviceId;  // also the distinct id until Identify
+    std::string folder;    // empty: the persistent data folder of Engine().platform
     // Delivery.
     double postInterval = 5.0;   // seconds between posts while events trickle in
     std::size_t batchSize = 50;  // events per post at most

@@ -3,8 +3,8 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Prefs.h"
-#include "services/JsonLines.h"
 #include "frame/Clock.h"
+#include "services/JsonLines.h"
 
 namespace wp {
 

@@ -3,8 +3,8 @@
 // attribution milestones, the social network and ads. Everything is called from the main loop.
 #include "engine/Owner.h"
 #include "frame/GlobalConfig.h"
-#include "frame/Singleton.h"
 #include "frame/LanguageType.h"
+#include "frame/Singleton.h"
 #include "services/AnalyticsService.h"
 #include "services/LocalAdNetwork.h"
 #include "services/SocialService.h"
@@ -92,8 +92,7 @@ class BridgeController : public Singleton<BridgeController> {
   // success handler runs when the reward is granted, the failure handler when the video closes
   // without it or fails to display; at most one of them, once. Without a ready video: asks for
   // a load, runs neither and returns false.
-  bool ShowRewardVideo(const std::string& placeName, std::function<void()> overEvent,
-                       std::function<void()> failEvent);
+  bool ShowRewardVideo(const std::string& placeName, std::function<void()> overEvent, std::function<void()> failEvent);
   bool IsRewardedAvailable() const;
 
   // --- interstitial

@@ -8,8 +8,8 @@
 #include "engine/Node.h"
 #include "engine/Prefs.h"
 #include "engine/SceneManager.h"
-#include "frame/EventListener.h"
 #include "frame/Clock.h"
+#include "frame/EventListener.h"
 #include "frame/StoreKeys.h"
 
 #include <algorithm>

@@ -46,8 +46,8 @@ void BridgeController::OnHideUnity(bool isGameShown) {
 
 void BridgeController::LoginFB(std::function<void(int)> onSuccessed, std::function<void()> onFaild) {
   m_social.LogInWithReadPermissions(
-      ReadPermissions(), [onSuccessed = std::move(onSuccessed), onFaild = std::move(onFaild)](
-                             const SocialService::LoginResult* result) {
+      ReadPermissions(),
+      [onSuccessed = std::move(onSuccessed), onFaild = std::move(onFaild)](const SocialService::LoginResult* result) {
         if (!result) {
           log::Debug(kTag, "LoginFB result is null");
           if (onFaild) onFaild();
@@ -77,8 +77,7 @@ void BridgeController::ShareLink2FB(const std::string& url, std::function<void(i
   });
 }
 
-std::string BridgeController::ShareLinkAddress(std::string_view shareUrl, LanguageType language,
-                                               std::string_view uri) {
+std::string BridgeController::ShareLinkAddress(std::string_view shareUrl, LanguageType language, std::string_view uri) {
   if (shareUrl.empty()) return {};
   std::string plain(LanguagePlainTypeName(PlainTypeOf(language)));
   for (char& c : plain) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));

@@ -56,8 +56,8 @@ std::string RandomUuid() {
   }
   high = (high & 0xffffffffffff0fffULL) | 0x0000000000004000ULL;  // version 4
   low = (low & 0x3fffffffffffffffULL) | 0x8000000000000000ULL;    // RFC 4122 variant
-  return fmt::format("{:08x}-{:04x}-{:04x}-{:04x}-{:012x}", high >> 32, (high >> 16) & 0xffff, high & 0xffff,
-                     low >> 48, low & 0xffffffffffffULL);
+  return fmt::format("{:08x}-{:04x}-{:04x}-{:04x}-{:012x}", high >> 32, (high >> 16) & 0xffff, high & 0xffff, low >> 48,
+                     low & 0xffffffffffffULL);
 }
 
 WallTime NowText(bool utc) {
@@ -158,7 +158,8 @@ bool WriteAll(int fd, std::string_view data) {
 }
 
 bool ReplaceFileDurably(const std::string& path, std::string_view text, std::string* error) {
-  return ReplaceFileDurably(path, [text](int fd) { return WriteAll(fd, text); }, error);
+  return ReplaceFileDurably(
+      path, [text](int fd) { return WriteAll(fd, text); }, error);
 }
 
 bool ReplaceFileDurably(const std::string& path, const std::function<bool(int fd)>& fill, std::string* error) {

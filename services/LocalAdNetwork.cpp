@@ -40,8 +40,8 @@ Vec2 LayerSize(const Node& parent) {
   return size;
 }
 
-Node& AddLabel(Node& parent, std::string name, float x, float y, float w, float h, std::string text,
-               float fontSize, Color color, bool bold = false) {
+Node& AddLabel(Node& parent, std::string name, float x, float y, float w, float h, std::string text, float fontSize,
+               Color color, bool bold = false) {
   Node& node = parent.AddChild(std::move(name));
   node.SetRect(x, y, w, h);
   Text& label = node.Add<Text>();
@@ -178,10 +178,12 @@ void LocalAdNetwork::ShowMediationDebugger() const {
   static constexpr const char* kStates[] = {"idle", "loading", "ready", "showing"};
   const char* close = m_settings->autoClose == AutoClose::Off           ? "off"
                       : m_settings->autoClose == AutoClose::AfterReward ? "reward"
-                                                                       : "early";
-  log::Info(kTag, "Mediation debugger: initialised {}, fill {}, display fails {}, load delay {} s, length {} s, auto-close {}",
-            m_initialized, m_settings->fillRate, m_settings->displayFails, m_settings->loadDelay, m_settings->adLength,
-            close);
+                                                                        : "early";
+  log::Info(
+      kTag,
+      "Mediation debugger: initialised {}, fill {}, display fails {}, load delay {} s, length {} s, auto-close {}",
+      m_initialized, m_settings->fillRate, m_settings->displayFails, m_settings->loadDelay, m_settings->adLength,
+      close);
   for (const auto& [id, unit] : m_units) {
     log::Info(kTag, "Mediation debugger: {} unit \"{}\" is {}", FormatName(unit.format), id,
               kStates[static_cast<int>(unit.state)]);
@@ -194,9 +196,7 @@ void LocalAdNetwork::ShowMediationDebugger() const {
 
 // --- full-screen units
 
-const char* LocalAdNetwork::FormatName(Format format) {
-  return format == Format::Rewarded ? "REWARDED" : "INTER";
-}
+const char* LocalAdNetwork::FormatName(Format format) { return format == Format::Rewarded ? "REWARDED" : "INTER"; }
 
 LocalAdNetwork::FullscreenCallbacks& LocalAdNetwork::CallbacksOf(Format format) {
   return format == Format::Rewarded ? Rewarded : Interstitial;
@@ -443,9 +443,13 @@ void LocalAdNetwork::BuildFullscreenNode() {
   Image& cardImage = card.Add<Image>();
   cardImage.sprite = "panel";
   cardImage.color = kCard;
-  AddLabel(card, "Title", 20, 30, cardW - 40, 70, rewarded ? Say("TestAdRewarded", "Rewarded video") : Say("TestAdInterstitial", "Interstitial"), 44, kInk, true);
-  AddLabel(card, "Placement", 20, 110, cardW - 40, 50, Utility::Text::Format(Say("TestAdPlacement", "Placement: {0}"), m_showing->placement), 28, kInk);
-  AddLabel(card, "Network", 20, 160, cardW - 40, 50, Say("TestAdNetwork", "Word Poll test ads · nothing is sold here"), 24, kInk);
+  AddLabel(card, "Title", 20, 30, cardW - 40, 70,
+           rewarded ? Say("TestAdRewarded", "Rewarded video") : Say("TestAdInterstitial", "Interstitial"), 44, kInk,
+           true);
+  AddLabel(card, "Placement", 20, 110, cardW - 40, 50,
+           Utility::Text::Format(Say("TestAdPlacement", "Placement: {0}"), m_showing->placement), 28, kInk);
+  AddLabel(card, "Network", 20, 160, cardW - 40, 50, Say("TestAdNetwork", "Word Poll test ads · nothing is sold here"),
+           24, kInk);
 
   Node& body = card.AddChild("Body");
   body.SetRect(40, 240, cardW - 80, 320);
@@ -453,7 +457,8 @@ void LocalAdNetwork::BuildFullscreenNode() {
   bodyImage.sprite = "rounded_rect_flat";
   bodyImage.color = kSecondary;
   body.Add<Button>().onClick = {this, [this] { ClickAd(); }};
-  AddLabel(body, "Text", 20, 20, cardW - 120, 280, Say("TestAdMessage", "Advertiser's message\n(tap to count a click)"), 34, kWhite, true);
+  AddLabel(body, "Text", 20, 20, cardW - 120, 280, Say("TestAdMessage", "Advertiser's message\n(tap to count a click)"),
+           34, kWhite, true);
 
   AddLabel(card, "Countdown", 20, 590, cardW - 40, 90, "", 32, kInk, true);
 
@@ -599,11 +604,11 @@ void LocalAdNetwork::UpdateBannerNode() {
     adImage.color = kSecondary;
     const std::string unitId = m_banner->unitId;
     ad.Add<Button>().onClick = {this, [this, unitId] {
-      AdInfo info{unitId, "BANNER", "Word Poll test ads", "", kBannerRevenue};
-      Deliver([this, unitId, info] {
-        if (auto& fn = Banner.OnAdClickedEvent) fn(unitId, info);
-      });
-    }};
+                                  AdInfo info{unitId, "BANNER", "Word Poll test ads", "", kBannerRevenue};
+                                  Deliver([this, unitId, info] {
+                                    if (auto& fn = Banner.OnAdClickedEvent) fn(unitId, info);
+                                  });
+                                }};
     AddLabel(ad, "Text", 10, 0, w - 20, kBannerH - 10, "TEST BANNER · Word Poll test ads", 26, kWhite, true);
     m_banner->node = node;
     // A full-screen ad stays above the banner.

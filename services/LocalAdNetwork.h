@@ -55,8 +55,7 @@ class LocalAdNetwork : public Owned {
   using ErrorCallback = std::function<void(const std::string& unitId, const ErrorInfo& error)>;
   using DisplayFailedCallback =
       std::function<void(const std::string& unitId, const ErrorInfo& error, const AdInfo& info)>;
-  using RewardCallback =
-      std::function<void(const std::string& unitId, const Reward& reward, const AdInfo& info)>;
+  using RewardCallback = std::function<void(const std::string& unitId, const Reward& reward, const AdInfo& info)>;
 
   // The callbacks of one full-screen format. Any may stay empty.
   struct FullscreenCallbacks {

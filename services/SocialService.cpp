@@ -27,9 +27,10 @@ SocialService::Settings SocialService::SettingsFromEnvironment(Settings base) {
                        {"cancel", LoginOutcome::Cancel},
                        {"none", LoginOutcome::NoResult}},
                       "success, fail, cancel or none", base.login);
-  envsettings::Choice(kTag, "WORDPOLL_SOCIAL_SHARE",
-                      {{"ok", ShareOutcome::Posted}, {"cancel", ShareOutcome::Cancelled}, {"error", ShareOutcome::Error}},
-                      "ok, cancel or error", base.share);
+  envsettings::Choice(
+      kTag, "WORDPOLL_SOCIAL_SHARE",
+      {{"ok", ShareOutcome::Posted}, {"cancel", ShareOutcome::Cancelled}, {"error", ShareOutcome::Error}},
+      "ok, cancel or error", base.share);
   envsettings::Seconds(kTag, "WORDPOLL_SOCIAL_DELAY", 600, base.dialogSeconds);
   return base;
 }
@@ -146,13 +147,9 @@ void SocialService::LogInWithReadPermissions(const std::vector<std::string>& per
         result.UserId = "local-player";
         result.Permissions = permissions;
         break;
-      case LoginOutcome::Failure:
-        result.Error = "Login failed (test setting)";
-        break;
+      case LoginOutcome::Failure: result.Error = "Login failed (test setting)"; break;
       case LoginOutcome::Cancel:
-      case LoginOutcome::NoResult:
-        result.Cancelled = true;
-        break;
+      case LoginOutcome::NoResult: result.Cancelled = true; break;
     }
     nlohmann::json raw{{"cancelled", result.Cancelled}, {"granted_permissions", result.Permissions}};
     if (!result.Error.empty()) raw["error"] = result.Error;
@@ -189,12 +186,8 @@ void SocialService::ShareLink(const std::string& url, ShareCallback callback) {
         result.PostId = "local-post-" + std::to_string(m_sharedLinks.size() + 1);
         m_sharedLinks.push_back(url);
         break;
-      case ShareOutcome::Cancelled:
-        result.Cancelled = true;
-        break;
-      case ShareOutcome::Error:
-        result.Error = "Share failed (test setting)";
-        break;
+      case ShareOutcome::Cancelled: result.Cancelled = true; break;
+      case ShareOutcome::Error: result.Error = "Share failed (test setting)"; break;
       case ShareOutcome::ErrorAndCancelled:
         result.Error = "Share failed (test setting)";
         result.Cancelled = true;

@@ -50,8 +50,7 @@ void AnswerNodeItem::OnInit(int index, bool isShowMask) {
   Cover(isShowMask);
 }
 
-void AnswerNodeItem::OnRefesh(const AnswerItem& answer, double time,
-                              std::function<void(const AnswerItem&)> action) {
+void AnswerNodeItem::OnRefesh(const AnswerItem& answer, double time, std::function<void(const AnswerItem&)> action) {
   item = answer;
   hasItem_ = true;
   _Call = std::move(action);
@@ -143,13 +142,13 @@ void AnswerNodeItem::ShowEffect(std::function<void()> action) {
   effect.SetOpacity(0);
   Observer<Node> node(&effect);
   effect_ = Sequence::Create(Ref(), {
-      Tween::Fade(effect, 1, 1.5),
-      Tween::Fade(effect, 0, 1.5),
-      [node, action] {
-        if (action) action();
-        if (node) node->SetActive(false);
-      },
-  });
+                                        Tween::Fade(effect, 1, 1.5),
+                                        Tween::Fade(effect, 0, 1.5),
+                                        [node, action] {
+                                          if (action) action();
+                                          if (node) node->SetActive(false);
+                                        },
+                                    });
 }
 
 void AnswerNodeItem::PlayAnimation() {
@@ -158,9 +157,9 @@ void AnswerNodeItem::PlayAnimation() {
   if (flip_) flip_->Kill();
   face.SetScale(Vec2{1, 0.05f});
   flip_ = Sequence::Create(Ref(), {
-      Tween::Scale(face, Vec2{1, 1.08f}, 0.18),
-      Tween::Scale(face, Vec2{1, 1}, 0.1),
-  });
+                                      Tween::Scale(face, Vec2{1, 1.08f}, 0.18),
+                                      Tween::Scale(face, Vec2{1, 1}, 0.1),
+                                  });
 }
 
 }  // namespace wp

@@ -4,16 +4,16 @@
 #include "engine/Log.h"
 #include "engine/Tween.h"
 #include "frame/EventListener.h"
-#include "ui/GlobalController.h"
 #include "frame/UtilityText.h"
 #include "locale/NumberText.h"
 #include "quiz/Submission.h"
+#include "quiz/TextCase.h"
 #include "services/BridgeController.h"
 #include "session/GameController.h"
 #include "session/SessionUi.h"
-#include "quiz/TextCase.h"
 #include "state/AssetController.h"
 #include "state/Utils.h"
+#include "ui/GlobalController.h"
 #include "ui/UiLayouts.h"
 #include "ui/UiSound.h"
 
@@ -26,7 +26,7 @@ namespace wp {
 namespace {
 constexpr const char* kTag = "ButtosModule";
 constexpr std::size_t kMaxRejectedWordChars = 25;  // the longest word the word bar takes
-}
+}  // namespace
 
 bool ButtosModule::Bind() {
   Binder bind(GetNode(), "GameScene");
@@ -222,9 +222,9 @@ void ButtosModule::ReportRejectedWord(const ButtonInfo& info) {
   const LanguageType language = assets->CurrentLanguageType();
   const std::string word(CharPrefix(ToUpper(info.Msg, language), kMaxRejectedWordChars));
   BridgeController::Instance().TrackEvent("word_rejected", nlohmann::json{{"level", assets->GameGradeNumber()},
-                                                                           {"question_id", info.QuestionId},
-                                                                           {"language", LanguageTypeName(language)},
-                                                                           {"word", word}});
+                                                                          {"question_id", info.QuestionId},
+                                                                          {"language", LanguageTypeName(language)},
+                                                                          {"word", word}});
 }
 
 void ButtosModule::Strike() {
@@ -265,11 +265,11 @@ void ButtosModule::Strike() {
   }
   const Vec2 target = marks[std::min<std::size_t>(static_cast<std::size_t>(k), marks.size() - 1)];
   m_strikeSeq = Sequence::Create(Ref(), {
-      Sequence::Interval{0.5},
-      Tween::Scale(*strike, 0.5f, 0.5),
-      Sequence::Interval{0.2},
-      Tween::Move(*strike, target, 0.3),
-  });
+                                            Sequence::Interval{0.5},
+                                            Tween::Scale(*strike, 0.5f, 0.5),
+                                            Sequence::Interval{0.2},
+                                            Tween::Move(*strike, target, 0.3),
+                                        });
   m_strikeSeq->OnComplete(finish);
 }
 

@@ -68,7 +68,8 @@ void Cursor::Follow() {
   std::size_t trailing = 0;
   while (trailing < chars.size() && chars[chars.size() - 1 - trailing] == " ") ++trailing;
   float after = 2;
-  if (trailing < chars.size()) after += measurer.Measure(chars[chars.size() - 1 - trailing], fontSize, text->bold).x / 2;
+  if (trailing < chars.size())
+    after += measurer.Measure(chars[chars.size() - 1 - trailing], fontSize, text->bold).x / 2;
   after += static_cast<float>(trailing) * measurer.Measure(" ", fontSize, text->bold).x;
   const Vec2 glyph{local->x - fontSize, local->y - fontSize - 4};
   caret->SetWorldPosition(label->ToWorld({glyph.x + after, glyph.y - caret->Size().y / 2}));

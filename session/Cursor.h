@@ -16,7 +16,7 @@ class Cursor : public Behaviour {
 
   Observer<Node> _SelfText;  // the label holding the typed word
   Observer<Node> CursorImage;
-  Observer<Node> _Node;      // resting place while the word is empty
+  Observer<Node> _Node;  // resting place while the word is empty
 
   // Places the caret after the last character now.
   void Follow();

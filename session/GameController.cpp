@@ -80,13 +80,15 @@ bool GameController::Bind() {
   _KeyboardNode = bind.Find("InputModule");
   _CursorNode = bind.Find("Cursor");
   bind.Get<Text>("QuestionCard/Question");
-  if (Button* b = bind.Get<Button>("NextRoundPanel/HintButton")) b->onClick = {this, [this] { OnClickHintToGetReward(); }};
+  if (Button* b = bind.Get<Button>("NextRoundPanel/HintButton"))
+    b->onClick = {this, [this] { OnClickHintToGetReward(); }};
   if (Button* b = bind.Get<Button>("NextRoundPanel/SkipButton")) b->onClick = {this, [this] { OnClickHintToNext(); }};
 
   auto companion = [&]<class T>(Observer<T>& slot, const char* path) {
     Node* node = bind.Find(path);
     T* behaviour = node ? node->GetBehaviour<T>() : nullptr;
-    if (node && !behaviour) log::Error(kTag, "Node '{}' of the game screen has no {} attached.", path, typeid(T).name());
+    if (node && !behaviour)
+      log::Error(kTag, "Node '{}' of the game screen has no {} attached.", path, typeid(T).name());
     slot = behaviour;
     return behaviour != nullptr;
   };

@@ -131,8 +131,8 @@ class GameController : public SceneController, public SettlementHost, public Ses
   AwardItemList AddPropItems;
   AwardItemList MinusPropItems;
 
-  Observer<Node> _Input, _Question, _Mask, _NextRoundPanel, _HintNode, _VideoNode, _NextRound,
-      _HintLabel, _RoundLabel, _TipDiaMondText, _Star, _StarEnd, _AllLevelsCard;
+  Observer<Node> _Input, _Question, _Mask, _NextRoundPanel, _HintNode, _VideoNode, _NextRound, _HintLabel, _RoundLabel,
+      _TipDiaMondText, _Star, _StarEnd, _AllLevelsCard;
   Observer<Node> _Board, _QuestionCard, _WordBack, _ScorePanelNode, _KeyboardNode, _CursorNode;
   Observer<HitModule> _HitModule;
   Observer<RoundPanel> _RoundPanel;

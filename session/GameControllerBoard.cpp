@@ -5,8 +5,8 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/SceneManager.h"
-#include "frame/UtilityText.h"
 #include "engine/Tween.h"
+#include "frame/UtilityText.h"
 #include "locale/NumberText.h"
 #include "quiz/LevelRules.h"
 #include "quiz/TextCase.h"
@@ -101,8 +101,8 @@ void GameController::RefreshGameInfo() {
 
   std::size_t n = question.AnswerItems.size();
   if (n > _QueList.size()) {
-    log::Error(kTag, "Question {} has {} answers but the board has {} rows; the rest are not shown.", question.ID,
-               n, _QueList.size());
+    log::Error(kTag, "Question {} has {} answers but the board has {} rows; the rest are not shown.", question.ID, n,
+               _QueList.size());
     n = _QueList.size();
   }
   // The board keeps the level package alive for as long as its sequence may run.
@@ -179,8 +179,8 @@ void GameController::ShowAllLevelsCard() {
   AssetController* assets = Assets();
   if (!assets) return;
   const bool done = assets->GameMaxGradeNumber() > 0 && assets->GameGradeNumber() > assets->GameMaxGradeNumber();
-  for (Observer<Node>* part : {&_Board, &_QuestionCard, &_WordBack, &_CursorNode, &_NextRoundPanel, &_KeyboardNode,
-                               &_ScorePanelNode}) {
+  for (Observer<Node>* part :
+       {&_Board, &_QuestionCard, &_WordBack, &_CursorNode, &_NextRoundPanel, &_KeyboardNode, &_ScorePanelNode}) {
     SetActive(*part, false);
   }
   if (HitModule* bar = _HitModule.Get()) bar->GetNode().SetActive(false);
@@ -205,8 +205,8 @@ void GameController::ShowAllLevelsCard() {
     SetText(Observer<Node>(home->FindChild("Text")), SessionText("ButtonHome", "Home"));
     if (Button* b = home->Get<Button>()) {
       b->onClick = {this, [this] {
-        if (GameHeadController* head = _Head.Get()) head->ButtonQuitClickEvent();
-      }};
+                      if (GameHeadController* head = _Head.Get()) head->ButtonQuitClickEvent();
+                    }};
     }
   }
   if (Node* title = card->FindChild("Title")) SetText(title, SessionText("AllLevelsTitle", "????"));
@@ -227,8 +227,8 @@ bool GameController::AllLevelsCardShown() const { return IsActive(_AllLevelsCard
 void GameController::HideAllLevelsCard() {
   if (!AllLevelsCardShown()) return;
   SetActive(_AllLevelsCard, false);
-  for (Observer<Node>* part : {&_Board, &_QuestionCard, &_WordBack, &_CursorNode, &_NextRoundPanel, &_KeyboardNode,
-                               &_ScorePanelNode}) {
+  for (Observer<Node>* part :
+       {&_Board, &_QuestionCard, &_WordBack, &_CursorNode, &_NextRoundPanel, &_KeyboardNode, &_ScorePanelNode}) {
     SetActive(*part, true);
   }
 }

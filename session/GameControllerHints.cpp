@@ -52,7 +52,9 @@ const QuestionItem* GameController::CurrentQuestion() const {
   return &level->QuestionItems[static_cast<std::size_t>(round)];
 }
 
-void GameController::EmitAnswer(const ButtonInfo& info) { EventListener::Instance().Emit(EnumEvent::Answer, MakeArgs(info)); }
+void GameController::EmitAnswer(const ButtonInfo& info) {
+  EventListener::Instance().Emit(EnumEvent::Answer, MakeArgs(info));
+}
 
 void GameController::OnClickHintToGetReward() {
   PlayUiSound(CustomAudioType::Tap);

@@ -97,8 +97,8 @@ void GameController::Refesh(int key, const EventArgs* args) {
         AnswerNodeItem* row = slot.Get();
         if (!row || row->Item().Score != info.Grade) continue;
         const auto& words = row->Item().Words;
-        const bool named = std::any_of(words.begin(), words.end(),
-                                       [&](const std::string& w) { return ToUpper(w, language) == msg; });
+        const bool named =
+            std::any_of(words.begin(), words.end(), [&](const std::string& w) { return ToUpper(w, language) == msg; });
         if (!named) continue;
         row->OnAnswer(DisplayForm(row->Item(), info.Msg, language));
         row->PlayAnimation();

@@ -78,7 +78,8 @@ void HitModule::FitChip() {
   }
   if (typed) {
     const float room = std::max(0.0f, m_chipRight - width - kChipGap);
-    if (Node* word = _SelfAnswerText.Get()) word->SetSize(std::max(0.0f, word->Size().x + room - typed->Size().x), word->Size().y);
+    if (Node* word = _SelfAnswerText.Get())
+      word->SetSize(std::max(0.0f, word->Size().x + room - typed->Size().x), word->Size().y);
     typed->SetSize(room, typed->Size().y);
   }
 }

@@ -49,11 +49,11 @@ void InputLetterObject::Prepare(InputModule& keyboard) {
   SetText(ShowLetterText, m_letter);
   if (Button* button = GetNode().Get<Button>()) {
     button->onPointerDown = {this, [this] {
-      if (InputModule* k = m_keyboard.Get()) k->ShowPreviewLetter(*this);
-    }};
+                               if (InputModule* k = m_keyboard.Get()) k->ShowPreviewLetter(*this);
+                             }};
     button->onPointerUp = {this, [this] {
-      if (InputModule* k = m_keyboard.Get()) k->HidePreviewLetter();
-    }};
+                             if (InputModule* k = m_keyboard.Get()) k->HidePreviewLetter();
+                           }};
     button->onClick = {this, [this] { OnClick(); }};
   } else {
     log::Error(kTag, "Key '{}' has no Button.", GetNode().Path());

@@ -48,8 +48,8 @@ class InputModule : public Behaviour {
   bool PressKey(std::string_view name);
 
   const std::vector<Observer<InputLetterObject>>& InputLetters() const { return m_letters; }
-  Observer<Node> SpaceText, InputLettersParent, PreviewLetterObject, PreviewLetterText,
-      InputModuleMaskObject, ClearPropSpineObject, DeleteKey, SpaceKey;
+  Observer<Node> SpaceText, InputLettersParent, PreviewLetterObject, PreviewLetterText, InputModuleMaskObject,
+      ClearPropSpineObject, DeleteKey, SpaceKey;
 
   bool Bind();
 

@@ -29,12 +29,12 @@ void PlayFeedback::WrongWord() {
   field->SetPosition(m_fieldHome);
   const float x = m_fieldHome.x;
   m_shake = Sequence::Create(Ref(), {
-      Tween::LocalMoveX(*field, x - 14, 0.05),
-      Tween::LocalMoveX(*field, x + 12, 0.08),
-      Tween::LocalMoveX(*field, x - 8, 0.07),
-      Tween::LocalMoveX(*field, x + 4, 0.06),
-      Tween::LocalMoveX(*field, x, 0.05),
-  });
+                                        Tween::LocalMoveX(*field, x - 14, 0.05),
+                                        Tween::LocalMoveX(*field, x + 12, 0.08),
+                                        Tween::LocalMoveX(*field, x - 8, 0.07),
+                                        Tween::LocalMoveX(*field, x + 4, 0.06),
+                                        Tween::LocalMoveX(*field, x, 0.05),
+                                    });
 }
 
 void PlayFeedback::AlreadyFound() { Say(SessionText("AlreadyFound", "Already found"), false); }
@@ -52,11 +52,11 @@ void PlayFeedback::Say(const std::string& text, bool warning) {
   line->SetScale(0.85f);
   Observer<Node> node(line);
   m_lineSeq = Sequence::Create(Ref(), {
-      Tween::Scale(*line, 1, 0.12),
-      Sequence::Interval{kLineSeconds},
-      Tween::Fade(*line, 0, 0.3),
-      [node] { SetActive(node, false); },
-  });
+                                          Tween::Scale(*line, 1, 0.12),
+                                          Sequence::Interval{kLineSeconds},
+                                          Tween::Fade(*line, 0, 0.3),
+                                          [node] { SetActive(node, false); },
+                                      });
 }
 
 void PlayFeedback::RoundCleared(double seconds) {
@@ -71,12 +71,12 @@ void PlayFeedback::RoundCleared(double seconds) {
   Observer<Node> node(burst);
   const double hold = seconds > 0.8 ? seconds - 0.8 : 0;
   m_burst = Sequence::Create(Ref(), {
-      Tween::Scale(*burst, 1.12f, 0.3),
-      Tween::Scale(*burst, 1, 0.2),
-      Sequence::Interval{hold},
-      Tween::Fade(*burst, 0, 0.3),
-      [node] { SetActive(node, false); },
-  });
+                                        Tween::Scale(*burst, 1.12f, 0.3),
+                                        Tween::Scale(*burst, 1, 0.2),
+                                        Sequence::Interval{hold},
+                                        Tween::Fade(*burst, 0, 0.3),
+                                        [node] { SetActive(node, false); },
+                                    });
 }
 
 void PlayFeedback::InputBlocked(bool blocked) {

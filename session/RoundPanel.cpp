@@ -44,29 +44,32 @@ void RoundPanel::PlayAnimator(bool isClear) {
   SetSprite(_Round, _RoundSprite[picture]);
   if (first && game) game->TrackEventWhenLevelStart();
 
-  if (auto logo = LocalizationController::GetLoacalImageForType(LanguageImageType::RoundLogo)) SetSprite(_LogoRound, *logo);
+  if (auto logo = LocalizationController::GetLoacalImageForType(LanguageImageType::RoundLogo))
+    SetSprite(_LogoRound, *logo);
   // A new level is never played at double points, whatever round the store still holds.
   const bool doubled = !isClear && IsDoubledRound(round);
   SetActive(_Double, doubled);
   if (doubled) {
-    if (auto points = LocalizationController::GetLoacalImageForType(LanguageImageType::Points)) SetSprite(_Double, *points);
+    if (auto points = LocalizationController::GetLoacalImageForType(LanguageImageType::Points))
+      SetSprite(_Double, *points);
   }
 
   m_seq = Sequence::Create(Ref(), {
-      Tween::Scale(*title, 1.1f, 0.5),
-      Tween::Scale(*title, 1.0f, 0.5),
-      Sequence::Interval{0.5},
-      [this, isClear] {
-        if (AssetController* a = AssetController::Instance()) {
-          a->ResetCurrentScores();
-          a->ResetCurrentAnswer();
-          if (a->GetCurrentLevelInfo()) {
-            if (GameController* g = GameController::Instance.Get()) g->InitGameInfoAndShow(isClear);
-          }
-        }
-        GetNode().SetActive(false);
-      },
-  });
+                                      Tween::Scale(*title, 1.1f, 0.5),
+                                      Tween::Scale(*title, 1.0f, 0.5),
+                                      Sequence::Interval{0.5},
+                                      [this, isClear] {
+                                        if (AssetController* a = AssetController::Instance()) {
+                                          a->ResetCurrentScores();
+                                          a->ResetCurrentAnswer();
+                                          if (a->GetCurrentLevelInfo()) {
+                                            if (GameController* g = GameController::Instance.Get())
+                                              g->InitGameInfoAndShow(isClear);
+                                          }
+                                        }
+                                        GetNode().SetActive(false);
+                                      },
+                                  });
 }
 
 void RoundItem::RefeshGrade(int num) {

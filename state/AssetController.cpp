@@ -49,15 +49,12 @@ std::string AppendEntry(const std::string& old, std::string_view entry) {
 // The text upper-cased for a comparison. Plain ASCII with no lower-case letter is its own upper
 // case in every language, which is what the record holds, so ICU is skipped for it.
 std::string UpperForCompare(std::string_view text, LanguageType language) {
-  const bool alreadyUpper = std::none_of(text.begin(), text.end(), [](char c) {
-    return static_cast<unsigned char>(c) >= 0x80 || (c >= 'a' && c <= 'z');
-  });
+  const bool alreadyUpper = std::none_of(
+      text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80 || (c >= 'a' && c <= 'z'); });
   return alreadyUpper ? std::string(text) : ToUpper(std::string(text), language);
 }
 
-int ClampToInt(long long value) {
-  return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
-}
+int ClampToInt(long long value) { return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX)); }
 
 }  // namespace
 
@@ -100,7 +97,8 @@ void AssetController::HandleEvent(int key, const EventArgs* args) {
     } else {
       const OwnerRef self = Ref();
       auto clear = [self] {
-        if (AssetController* assets = AssetController::Instance(); assets && self.Alive()) assets->SetGameIsPlayVideo(0);
+        if (AssetController* assets = AssetController::Instance(); assets && self.Alive())
+          assets->SetGameIsPlayVideo(0);
       };
       if (!ShowOhterInterstitialAds(clear, clear, "BackGame")) SetGameIsPlayVideo(0);
     }
@@ -148,8 +146,7 @@ std::optional<DateTime> AssetController::ReadDate(const StoreKey& key) const {
   std::optional<DateTime> date = Clock::Parse(text);
   if (!date) {
     // Only Clock::ToText texts are ever written, so this is damaged data: read it as "never".
-    log::Error(kTag, "Stored date \"{}\" under \"{}\" cannot be parsed; reading it as never.", text,
-               KeyOf(key));
+    log::Error(kTag, "Stored date \"{}\" under \"{}\" cannot be parsed; reading it as never.", text, KeyOf(key));
   }
   return date;
 }
@@ -245,8 +242,7 @@ bool AssetController::CheckCurrentScore(int position) const {
     auto [end, error] = std::from_chars(part.data(), part.data() + part.size(), value);
     if (error != std::errc() || end != part.data() + part.size()) {
       // Only SetCurrentScores writes this list, so a bad part is damaged data: skip it.
-      log::Error(kTag, "\"{}\" holds \"{}\", which is not a position; skipped.", KeyOf(StoreKeys::CurrentScore),
-                 part);
+      log::Error(kTag, "\"{}\" holds \"{}\", which is not a position; skipped.", KeyOf(StoreKeys::CurrentScore), part);
       continue;
     }
     if (value == position) return true;
@@ -279,9 +275,7 @@ bool AssetController::CheckIsAnswer(const std::string& word) const {
   return false;
 }
 
-std::string AssetController::GameRecordCurrentAnswer() const {
-  return ReadText(StoreKeys::GameRecordCurrentAnswer);
-}
+std::string AssetController::GameRecordCurrentAnswer() const { return ReadText(StoreKeys::GameRecordCurrentAnswer); }
 
 bool AssetController::SetGameRecordCurrentAnswer(const std::string& value) {
   return WriteText(StoreKeys::GameRecordCurrentAnswer, value);
@@ -369,9 +363,7 @@ bool AssetController::SetShowDailyGiftPanel(bool taken) {
 }
 
 int AssetController::LoginRewardDayCount() const { return ReadInt(StoreKeys::LoginRewardDayCount, 0); }
-bool AssetController::SetLoginRewardDayCount(int value) {
-  return WriteInt(StoreKeys::LoginRewardDayCount, value);
-}
+bool AssetController::SetLoginRewardDayCount(int value) { return WriteInt(StoreKeys::LoginRewardDayCount, value); }
 
 bool AssetController::IsReceiveFacebookRewardCoin() const {
   return ReadInt(StoreKeys::IsReceiveFacebookRewardCoin, 0) == 1;
@@ -391,9 +383,7 @@ bool AssetController::FacebookLoginAsked() const { return ReadInt(StoreKeys::Fac
 bool AssetController::SetFacebookLoginAsked(bool value) {
   return WriteInt(StoreKeys::FacebookLoginAsked, value ? 1 : 0, /*flush=*/true);
 }
-bool AssetController::SetGuideRateGame(int value) {
-  return WriteInt(StoreKeys::GuideRateGame, value, /*flush=*/true);
-}
+bool AssetController::SetGuideRateGame(int value) { return WriteInt(StoreKeys::GuideRateGame, value, /*flush=*/true); }
 
 int AssetController::FirstJoin() const { return ReadInt(StoreKeys::FirstJoin, 0); }
 bool AssetController::SetFirstJoin(int value) { return WriteInt(StoreKeys::FirstJoin, value); }
@@ -447,16 +437,14 @@ int AssetController::VideoGetCoin() const {
   return CurrentGameDefaultAsset ? CurrentGameDefaultAsset->VideoGetCoin : 0;
 }
 
-int AssetController::VideoGetGem() const {
-  return CurrentGameDefaultAsset ? CurrentGameDefaultAsset->VideoGetGem : 0;
-}
+int AssetController::VideoGetGem() const { return CurrentGameDefaultAsset ? CurrentGameDefaultAsset->VideoGetGem : 0; }
 
 // --- currencies
 
 void AssetController::AddPropCountEvent(AssetType type, int count, const std::string& reason) {
   if (count < 0) {
-    log::Error(kTag, "AddPropCountEvent({}, {}) refused: a count to add cannot be negative.",
-               static_cast<int>(type), count);
+    log::Error(kTag, "AddPropCountEvent({}, {}) refused: a count to add cannot be negative.", static_cast<int>(type),
+               count);
     return;
   }
   int before = 0;

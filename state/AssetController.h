@@ -7,17 +7,17 @@
 // object created while one is live does not replace it: it reports IsDuplicate() and its owner
 // destroys it without using it.
 #include "engine/Owner.h"
+#include "frame/Clock.h"
 #include "frame/EventArgs.h"
-#include "frame/SingleInstance.h"
 #include "frame/LanguageType.h"
+#include "frame/SingleInstance.h"
+#include "frame/StoreKeys.h"
 #include "quiz/LevelAsset.h"
 #include "quiz/QuizProgress.h"
 #include "services/RewardVideoType.h"
 #include "state/AssetType.h"
-#include "frame/Clock.h"
 #include "state/GameDefaultAsset.h"
 #include "state/RaceOfStars.h"
-#include "frame/StoreKeys.h"
 
 #include <nlohmann/json.hpp>
 
@@ -249,8 +249,7 @@ class AssetController : public Owned, public SingleInstance<AssetController>, pu
   // when the reward is granted, failEvent when the video closes without it or fails to display,
   // each followed by "ad_video_view". False (with "ad_video_view" false, no handler) when none is
   // ready: the caller shows its own notice.
-  bool ShowRewardVideoAds(RewardVideoType videoKind, std::function<void()> overEvent,
-                          std::function<void()> failEvent);
+  bool ShowRewardVideoAds(RewardVideoType videoKind, std::function<void()> overEvent, std::function<void()> failEvent);
   // False below grade 4 or while GameIsPlayVideo is 1; otherwise sets it to 1 and asks for an
   // interstitial at placement adID. The flag stays 1 after a false: callers clear it.
   bool ShowInterstitialAds(std::function<void()> adCloseEvent, std::function<void()> adFailedEvent,

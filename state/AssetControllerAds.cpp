@@ -12,8 +12,8 @@ namespace {
 constexpr int kFirstInterstitialGrade = 4;
 
 void ReportVideoView(const std::string& placement, const std::string& scene, bool shown) {
-  BridgeController::Instance().TrackEvent(
-      "ad_video_view", {{"ad_id", placement}, {"ad_scene", scene}, {"video_show_result", shown}});
+  BridgeController::Instance().TrackEvent("ad_video_view",
+                                          {{"ad_id", placement}, {"ad_scene", scene}, {"video_show_result", shown}});
 }
 
 // The scene the wrappers report: the home screen, or else the game.
@@ -52,8 +52,8 @@ bool AssetController::ShowInterstitialAds(std::function<void()> adCloseEvent, st
   return true;
 }
 
-bool AssetController::ShowOhterInterstitialAds(std::function<void()> adCloseEvent,
-                                               std::function<void()> adFailedEvent, const std::string& adID) {
+bool AssetController::ShowOhterInterstitialAds(std::function<void()> adCloseEvent, std::function<void()> adFailedEvent,
+                                               const std::string& adID) {
   return ShowInterstitialAds(std::move(adCloseEvent), std::move(adFailedEvent), adID);
 }
 

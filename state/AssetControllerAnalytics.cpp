@@ -7,8 +7,10 @@ namespace wp {
 
 void AssetController::ReportChange(std::string_view event, std::string_view reason, int amount, int before,
                                    int after) const {
-  nlohmann::json props{{"change_reason", reason},   {"change_scene", SceneName()},
-                       {"change_amount", amount},   {"change_before", before},
+  nlohmann::json props{{"change_reason", reason},
+                       {"change_scene", SceneName()},
+                       {"change_amount", amount},
+                       {"change_before", before},
                        {"change_after", after}};
   BridgeController::Instance().TrackEvent(event, props);
 }

@@ -6,8 +6,8 @@
 #include "state/AssetController.h"
 #include "state/RaceOfStars.h"
 
-#include <algorithm>
 #include <fmt/format.h>
+#include <algorithm>
 
 namespace wp {
 namespace {
@@ -117,19 +117,18 @@ void AssetController::RefreshRobotsInfo() {
     if (!Contains(usedNames, name) && !Contains(freeNames, name)) freeNames.push_back(name);
   }
   const int freePhotos = photos - (usedPhotos[0] >= 0 && usedPhotos[0] < photos ? 1 : 0);
-  const int count = std::min({Race::kRobotCount, freePhotos, static_cast<int>(paces.size()),
-                              static_cast<int>(freeNames.size())});
+  const int count =
+      std::min({Race::kRobotCount, freePhotos, static_cast<int>(paces.size()), static_cast<int>(freeNames.size())});
   if (count < Race::kRobotCount) {
-    log::Error(kTag, "Only {} race robots can be drawn ({} free avatars, {} paces, {} free names).", count,
-               freePhotos, paces.size(), freeNames.size());
+    log::Error(kTag, "Only {} race robots can be drawn ({} free avatars, {} paces, {} free names).", count, freePhotos,
+               paces.size(), freeNames.size());
   }
 
   const int stars = TotalStar();
   std::vector<RobotInfo> robots;
   while (static_cast<int>(robots.size()) < count) {
-    const int photo = DrawUnused(photos, [&](int i) {
-      return std::find(usedPhotos.begin(), usedPhotos.end(), i) != usedPhotos.end();
-    });
+    const int photo = DrawUnused(
+        photos, [&](int i) { return std::find(usedPhotos.begin(), usedPhotos.end(), i) != usedPhotos.end(); });
     const int pace = DrawUnused(static_cast<int>(paces.size()), [&](int i) {
       return std::find(usedPaces.begin(), usedPaces.end(), i) != usedPaces.end();
     });

@@ -46,13 +46,13 @@ struct Pipeline {
   bool updating = false;
   // One version check and its downloads; callbacks of an older one are ignored.
   std::uint64_t run = 0;
-  std::map<std::string, std::string> expectedHash;  // file path -> BundleCode of its package
-  std::set<std::string> manifestFiles;              // the manifest package's files: installed last
+  std::map<std::string, std::string> expectedHash;             // file path -> BundleCode of its package
+  std::set<std::string> manifestFiles;                         // the manifest package's files: installed last
   std::map<std::string, std::unique_ptr<CacheFile>> heldBack;  // verified manifest files waiting for the rest
-  std::deque<std::string> queued;                                // downloads not started yet
+  std::deque<std::string> queued;                              // downloads not started yet
   int running = 0;
-  bool starting = false;                                         // inside StartQueuedDownloads
-  std::size_t receivedBytes = 0;                                 // by every download of this run
+  bool starting = false;          // inside StartQueuedDownloads
+  std::size_t receivedBytes = 0;  // by every download of this run
   int failed = 0;
 };
 
@@ -274,7 +274,8 @@ void OnDownloaded(AssetController& controller, const std::string& path, const Ht
   Pipeline& s = State();
   bool ok = false;
   if (!response.ok || !file) {
-    log::Error(kTag, "Download of {} failed: {}", path, response.ok ? "the cache file could not be written" : response.error);
+    log::Error(kTag, "Download of {} failed: {}", path,
+               response.ok ? "the cache file could not be written" : response.error);
   } else {
     const std::string actual = file->Md5Hex();
     const auto expected = s.expectedHash.find(path);
@@ -448,8 +449,10 @@ Routine CheckVersion(AssetController& controller) {
   std::size_t files = 0;
   for (const ResourceItem& item : items->ResourceItemList) files += item.FileList.size();
   if (items->ResourceItemList.size() > Limits().manifestItems || files > Limits().manifestFiles) {
-    log::Error(kTag, "abver.json lists {} packages with {} files, more than the {} packages and {} files allowed; "
-               "nothing is downloaded", items->ResourceItemList.size(), files, Limits().manifestItems, Limits().manifestFiles);
+    log::Error(kTag,
+               "abver.json lists {} packages with {} files, more than the {} packages and {} files allowed; "
+               "nothing is downloaded",
+               items->ResourceItemList.size(), files, Limits().manifestItems, Limits().manifestFiles);
     co_return;
   }
 

@@ -24,12 +24,12 @@ namespace AssetLoading {
 // levels is about 2 MB; longer lists and larger files are refused, with an error line, rather
 // than allowed to fill the memory, the disk or the network.
 struct DownloadLimits {
-  std::size_t abverBytes = std::size_t{1} << 20;   // abver.json itself
-  std::size_t manifestItems = 64;                  // packages listed in abver.json
-  std::size_t manifestFiles = 256;                 // files listed in abver.json, all packages
-  std::size_t fileBytes = std::size_t{32} << 20;   // one downloaded file
+  std::size_t abverBytes = std::size_t{1} << 20;     // abver.json itself
+  std::size_t manifestItems = 64;                    // packages listed in abver.json
+  std::size_t manifestFiles = 256;                   // files listed in abver.json, all packages
+  std::size_t fileBytes = std::size_t{32} << 20;     // one downloaded file
   std::size_t updateBytes = std::size_t{128} << 20;  // every file of one update together
-  int runningDownloads = 4;                        // transfers at the same time
+  int runningDownloads = 4;                          // transfers at the same time
 };
 // The limits in force (tests lower them).
 DownloadLimits& Limits();

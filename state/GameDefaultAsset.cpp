@@ -69,10 +69,10 @@ std::optional<GameDefaultAsset> ParseGameDefaultAsset(const std::string& text, c
 }
 
 json ToJson(const GameDefaultAsset& a) {
-  json j{{"LevelCostCoin", a.LevelCostCoin}, {"HintTipGem", a.HintTipGem},
-         {"VideoGetCoin", a.VideoGetCoin},   {"VideoGetGem", a.VideoGetGem},
-         {"FacebookLoginCoin", a.FacebookLoginCoin},
-         {"RobotNames", a.RobotNames},       {"RobotTimeLengths", a.RobotTimeLengths}};
+  json j{{"LevelCostCoin", a.LevelCostCoin},         {"HintTipGem", a.HintTipGem},
+         {"VideoGetCoin", a.VideoGetCoin},           {"VideoGetGem", a.VideoGetGem},
+         {"FacebookLoginCoin", a.FacebookLoginCoin}, {"RobotNames", a.RobotNames},
+         {"RobotTimeLengths", a.RobotTimeLengths}};
   if (a.EveryTenLevelAward) j["EveryTenLevelAward"] = WriteAward(*a.EveryTenLevelAward);
   json items = json::array();
   for (const SignInAwardItem& s : a.SignInAwardItems) {

@@ -131,8 +131,7 @@ std::optional<PendingSettlement> PendingSettlement::Resume(AssetController& asse
       r->stage = assets.MoneyCoin() == r->coinsBefore ? Stage::Paid : Stage::Charged;
       r->Save();
       break;
-    default:
-      break;
+    default: break;
   }
   return r;
 }

@@ -28,9 +28,9 @@ struct PendingSettlement {
   int picked = -1;                     // the card picked, its multiplier and the other two values
   int multiplier = 0;
   std::array<int, 2> others{};
-  int paid = 0;          // the reward paid (or being paid)
-  int cost = 0;          // the next level's cost being charged
-  int coinsBefore = 0;   // the coin balance before the payment or charge in flight
+  int paid = 0;         // the reward paid (or being paid)
+  int cost = 0;         // the next level's cost being charged
+  int coinsBefore = 0;  // the coin balance before the payment or charge in flight
   bool videoWatched = false;
   // The every-tenth-level gift: 0 not offered, 1 open (giftCoinsBefore is the balance before it
   // paid), 2 paid. A gift open at a kill counts as paid once the balance has moved.

@@ -27,10 +27,10 @@ inline constexpr std::chrono::seconds kLength{24 * 60 * 60};
 inline constexpr int kTargetOffset = 5000;  // stars above the player's total at the start
 inline constexpr int kRobotCount = 4;
 inline constexpr int kPlayers = kRobotCount + 1;
-inline constexpr int kHeadStartMin = 50;   // robots start this many stars ahead, up to kHeadStartMax
+inline constexpr int kHeadStartMin = 50;  // robots start this many stars ahead, up to kHeadStartMax
 inline constexpr int kHeadStartMax = 199;
-inline constexpr int kBarMax = 5000;       // progress bars run from the race's start count up this much
-inline constexpr int kFirstGrade = 5;      // the race is offered from this level on
+inline constexpr int kBarMax = 5000;   // progress bars run from the race's start count up this much
+inline constexpr int kFirstGrade = 5;  // the race is offered from this level on
 
 // Gems paid for a place: 150, 100, 50 for places 1 to 3; 0 for any other place.
 inline constexpr int RewardGems(int place) { return place >= 1 && place <= 3 ? 200 - 50 * place : 0; }

@@ -56,11 +56,12 @@ void AdsTestController::Awake() {
   Label(root, "Title", 90, 80, 52, kWhite, true).text = "Test ads";
   Label(root, "Subtitle", 170, 60, 26, kSoft).text = "Local ad network · nothing here is real";
   Label(root, "Status", 250, 100, 28, kSoft);
-  AddButton(root, "Rewarded", "Rewarded video", "button_primary", kInk, 400).onClick = {this, [this] { ShowRewarded(); }};
-  AddButton(root, "Interstitial", "Interstitial", "button_secondary", kWhite, 540).onClick = {this, [this] {
-    ShowInterstitial();
-  }};
-  AddButton(root, "Banner", "Banner on / off", "button_secondary", kWhite, 680).onClick = {this, [this] { ToggleBanner(); }};
+  AddButton(root, "Rewarded", "Rewarded video", "button_primary", kInk, 400).onClick = {this,
+                                                                                        [this] { ShowRewarded(); }};
+  AddButton(root, "Interstitial", "Interstitial", "button_secondary", kWhite, 540).onClick = {
+      this, [this] { ShowInterstitial(); }};
+  AddButton(root, "Banner", "Banner on / off", "button_secondary", kWhite, 680).onClick = {this,
+                                                                                           [this] { ToggleBanner(); }};
   Label(root, "Result", 830, 160, 32, kGold, true);
   Label(root, "Rewards", 1000, 60, 28, kSoft);
   Refresh();
@@ -104,11 +105,10 @@ void AdsTestController::ShowInterstitial() {
       SetResult(text);
     };
   };
-  const bool shown = assets->ShowInterstitialAds(done("Interstitial: closed."), done("Interstitial: failed to display."),
-                                                 "AdsTest");
+  const bool shown =
+      assets->ShowInterstitialAds(done("Interstitial: closed."), done("Interstitial: failed to display."), "AdsTest");
   if (!shown) assets->SetGameIsPlayVideo(0);
-  SetResult(shown ? "Interstitial: showing..."
-                  : "Interstitial: none shown (below level 4, or none is ready).");
+  SetResult(shown ? "Interstitial: showing..." : "Interstitial: none shown (below level 4, or none is ready).");
 }
 
 void AdsTestController::ToggleBanner() {
@@ -129,8 +129,8 @@ void AdsTestController::Refresh() {
   auto yes = [](bool b) { return b ? "yes" : "no"; };
   const AssetController* assets = AssetController::Instance();
   if (Node* status = root.FindChild("Status")) {
-    status->Get<Text>()->text = std::string("Ads started: ") + yes(bridge.IsAdsInitialized()) +
-                                " · level " + std::to_string(assets ? assets->GameGradeNumber() : 0) +
+    status->Get<Text>()->text = std::string("Ads started: ") + yes(bridge.IsAdsInitialized()) + " · level " +
+                                std::to_string(assets ? assets->GameGradeNumber() : 0) +
                                 "\nRewarded ready: " + yes(bridge.IsRewardedAvailable()) +
                                 " · Interstitial ready: " + yes(bridge.IsInterstitialReady());
   }

@@ -42,13 +42,17 @@ void BasePopup::ShowPopupEvent(std::function<void()> ShowOverEvent) {
 
   Observer<Node> p(panel);
   m_showSeq = Sequence::Create(Ref(), {
-      Tween::Scale(*panel, 0.0f, 0.125),
-      [p] { if (p) p->SetActive(true); },
-      Tween::Scale(*panel, 1.02f, 0.25),
-      Tween::Scale(*panel, 0.975f, 0.15),
-      Tween::Scale(*panel, 1.0f, 0.12),
-      [done = std::move(ShowOverEvent)] { if (done) done(); },
-  });
+                                          Tween::Scale(*panel, 0.0f, 0.125),
+                                          [p] {
+                                            if (p) p->SetActive(true);
+                                          },
+                                          Tween::Scale(*panel, 1.02f, 0.25),
+                                          Tween::Scale(*panel, 0.975f, 0.15),
+                                          Tween::Scale(*panel, 1.0f, 0.12),
+                                          [done = std::move(ShowOverEvent)] {
+                                            if (done) done();
+                                          },
+                                      });
   if (group) m_showSeq->Insert(0, Tween::Fade(*group, 1, 0.2));
 }
 
@@ -106,8 +110,10 @@ bool BasePopup::IsTopPopup() const {
 bool BasePopup::HandleKey(std::string_view key) {
   if (key != "Escape" && key != "Enter") return false;
   if (!IsTopPopup()) return false;
-  if (key == "Escape") OnEscapeKey();
-  else OnEnterKey();
+  if (key == "Escape")
+    OnEscapeKey();
+  else
+    OnEnterKey();
   return true;
 }
 
@@ -143,9 +149,8 @@ std::string BasePopup::SceneName() { return PopupController::SceneName(); }
 
 void BasePopup::TrackPopClick(std::string_view popType, std::string_view button, bool withScene) {
   AssetController* assets = AssetController::Instance();
-  nlohmann::json props{{"pop_type", popType},
-                       {"pop_level", assets ? assets->GameGradeNumber() : 0},
-                       {"pop_button_content", button}};
+  nlohmann::json props{
+      {"pop_type", popType}, {"pop_level", assets ? assets->GameGradeNumber() : 0}, {"pop_button_content", button}};
   if (withScene) props["pop_scene"] = SceneName();
   BridgeController::Instance().TrackEvent("pop_click", props);
 }

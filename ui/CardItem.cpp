@@ -44,23 +44,25 @@ void CardItem::Turn(int multiplier, bool picked, double delay) {
   m_turned = true;
   m_multiplier = multiplier;
   m_multiplierText->Get<Text>()->text = "x" + std::to_string(multiplier);
-  if (Image* face = m_face->Get<Image>()) face->color = picked ? Color{0xFF, 0xD5, 0x4F, 255} : Color{0xE8, 0xEA, 0xF6, 255};
+  if (Image* face = m_face->Get<Image>())
+    face->color = picked ? Color{0xFF, 0xD5, 0x4F, 255} : Color{0xE8, 0xEA, 0xF6, 255};
 
   // Flip: squeeze to an edge, swap sides, open out again.
   Node& card = GetNode();
   Observer<Node> back(m_back.Get()), face(m_face.Get());
   const float opacity = picked ? 1.0f : 0.7f;
   if (m_flip) m_flip->Kill();
-  m_flip = Sequence::Create(Ref(), {
-      Sequence::Interval{delay},
-      [] { PlayUiSound(CustomAudioType::RightFlip); },
-      Tween::Scale(card, Vec2{0, 1}, kTurnSeconds / 2)->SetEase(Ease::InQuad),
-      [back, face] {
-        if (back) back->SetActive(false);
-        if (face) face->SetActive(true);
-      },
-      {Tween::Scale(card, Vec2{1, 1}, kTurnSeconds / 2), Tween::Fade(card, opacity, kTurnSeconds / 2)},
-  });
+  m_flip = Sequence::Create(
+      Ref(), {
+                 Sequence::Interval{delay},
+                 [] { PlayUiSound(CustomAudioType::RightFlip); },
+                 Tween::Scale(card, Vec2{0, 1}, kTurnSeconds / 2)->SetEase(Ease::InQuad),
+                 [back, face] {
+                   if (back) back->SetActive(false);
+                   if (face) face->SetActive(true);
+                 },
+                 {Tween::Scale(card, Vec2{1, 1}, kTurnSeconds / 2), Tween::Fade(card, opacity, kTurnSeconds / 2)},
+             });
 }
 
 void CardItem::OnClickCard() {

@@ -21,7 +21,6 @@ class ClickController : public Owned, public SingleInstance<ClickController> {
   ClickController(const ClickController&) = delete;
   ClickController& operator=(const ClickController&) = delete;
 
-
   // --- state
   int TotalTime = 0;                  // seconds without a touch
   int GameShowInterstitialCount = 0;  // idle interstitials asked for in the current level

@@ -13,8 +13,8 @@ namespace {
 
 constexpr const char* kTag = "CollectAwardItemsPopup";
 constexpr const char* kPopType = "CollectItemsPopup";
-constexpr float kLineWidth = 440;    // the slots' line, centred in the panel
-constexpr float kLineHeight = 200;   // the panel is this much shorter without the second line
+constexpr float kLineWidth = 440;   // the slots' line, centred in the panel
+constexpr float kLineHeight = 200;  // the panel is this much shorter without the second line
 
 using rewards::Show;
 
@@ -37,7 +37,8 @@ bool CollectAwardItemsPopup::Build(Binder& bind) {
   _Gem = bind.Find("_Gem");
   _GemImage = bind.Find("_Gem/_GemImage");
   _GemText = BindLabel(bind, "_Gem/_GemText");
-  if (Button* b = bind.Get<Button>("BackImage/CollectButton")) b->onClick = {this, [this] { ButtonCollectItemClickEvent(); }};
+  if (Button* b = bind.Get<Button>("BackImage/CollectButton"))
+    b->onClick = {this, [this] { ButtonCollectItemClickEvent(); }};
   m_collectButton = bind.Find("BackImage/CollectButton");
   if (!bind.Ok()) return false;
   m_fullHeight = BackImageObject->Size().y;
@@ -63,7 +64,8 @@ void CollectAwardItemsPopup::ArrangeLine(int first, int count) {
   }
 }
 
-void CollectAwardItemsPopup::ShowCollectAwardItemsPopupEvent(std::string showReason, const std::vector<AwardItem>& items,
+void CollectAwardItemsPopup::ShowCollectAwardItemsPopupEvent(std::string showReason,
+                                                             const std::vector<AwardItem>& items,
                                                              std::function<void()> collectEvent) {
   ResetClick();
   IsAddCoin = IsAddGem = false;
@@ -83,7 +85,8 @@ void CollectAwardItemsPopup::ShowCollectAwardItemsPopupEvent(std::string showRea
   for (auto& slot : ItemObjects) Show(slot, false);
   SetLabel(PopupTitleText, GetLocaleTextForKey("PopRewTitle"));
   SetLabel(CollectItemsText, GetLocaleTextForKey("ButtonCollect"));
-  if (items.size() > kSlots) log::Error(kTag, "{} rewards for {} slots; the rest are credited unseen.", items.size(), kSlots);
+  if (items.size() > kSlots)
+    log::Error(kTag, "{} rewards for {} slots; the rest are credited unseen.", items.size(), kSlots);
 
   AssetController* assets = AssetController::Instance();
   for (std::size_t i = 0; i < items.size(); ++i) {

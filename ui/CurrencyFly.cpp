@@ -59,9 +59,10 @@ void CurrencyFly::Reset() {
   }
   if (destroyWhenDone) {
     Observer<Node> node(&GetNode());
-    if (Loop* loop = Loop::Current()) loop->Delay(node->Parent() ? node->Parent()->Ref() : OwnerRef(), 0, [node] {
-      if (node) node->Destroy();
-    });
+    if (Loop* loop = Loop::Current())
+      loop->Delay(node->Parent() ? node->Parent()->Ref() : OwnerRef(), 0, [node] {
+        if (node) node->Destroy();
+      });
   }
 }
 

@@ -25,8 +25,16 @@ class CurrencyFly : public Behaviour {
   static constexpr float kPieceSize = 56;
   // Waypoint factors per piece (x, y); the curve is drawn on the screen plane.
   static constexpr std::array<Vec2, kPieces> kWaypoints = {{
-      {0.4f, 0.4f}, {0.3f, 0.3f}, {-0.25f, 0.3f}, {0.05f, 0.05f}, {-0.15f, 0.25f},
-      {0.1f, 0.1f}, {0.2f, 0.2f}, {-0.15f, 0.25f}, {0.25f, 0.25f}, {-0.05f, 0.4f},
+      {0.4f, 0.4f},
+      {0.3f, 0.3f},
+      {-0.25f, 0.3f},
+      {0.05f, 0.05f},
+      {-0.15f, 0.25f},
+      {0.1f, 0.1f},
+      {0.2f, 0.2f},
+      {-0.15f, 0.25f},
+      {0.25f, 0.25f},
+      {-0.05f, 0.4f},
   }};
   static double PieceSeconds(int i) { return 0.4 + 0.05 * i; }
 

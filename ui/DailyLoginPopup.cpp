@@ -45,8 +45,10 @@ bool DailyLoginPopup::Build(Binder& bind) {
     GiftObjects[i] = bind.Find(path);
     if (Button* b = bind.Get<Button>(path)) b->onClick = {this, [this, i] { OnClickGiftButton(i); }};
   }
-  if (Button* b = bind.Get<Button>("BackImage/AnotherPart/ContinueButton")) b->onClick = {this, [this] { OnClickContinueButton(); }};
-  if (Button* b = bind.Get<Button>("BackImage/AnotherPart/AnotherButton")) b->onClick = {this, [this] { OnClickAnotherButton(); }};
+  if (Button* b = bind.Get<Button>("BackImage/AnotherPart/ContinueButton"))
+    b->onClick = {this, [this] { OnClickContinueButton(); }};
+  if (Button* b = bind.Get<Button>("BackImage/AnotherPart/AnotherButton"))
+    b->onClick = {this, [this] { OnClickAnotherButton(); }};
   if (!bind.Ok()) return false;
   GameTimeController& timer = TimePart->AddBehaviour<GameTimeController>();
   timer.CardTimeText = timeText;
@@ -98,7 +100,8 @@ void DailyLoginPopup::ShowDailyLoginPopupEvent(std::string showReason, bool anot
   SetLabel(AnotherText, GetLocaleTextForKey("PickAnother"));
 
   if (assets) {
-    const auto left = std::chrono::duration_cast<std::chrono::seconds>(assets->Today() + std::chrono::days(1) - assets->Now());
+    const auto left =
+        std::chrono::duration_cast<std::chrono::seconds>(assets->Today() + std::chrono::days(1) - assets->Now());
     if (GameTimeController* timer = DayTime.Get()) timer->InitHeartTimeInfo(static_cast<int>(left.count()), nullptr);
   }
 
@@ -138,13 +141,15 @@ void DailyLoginPopup::OnClickGiftButton(int index) {
   const std::size_t position = static_cast<std::size_t>(Dice().Range(0, static_cast<int>(ItemIndex.size())));
   const int drawn = ItemIndex[position];
   ItemIndex.erase(std::find(ItemIndex.begin(), ItemIndex.end(), drawn));
-  if (drawn < 0 || static_cast<std::size_t>(drawn) >= table.size() || table[static_cast<std::size_t>(drawn)].AwardItems.empty()) {
+  if (drawn < 0 || static_cast<std::size_t>(drawn) >= table.size() ||
+      table[static_cast<std::size_t>(drawn)].AwardItems.empty()) {
     log::Error(kTag, "Daily prize {} has no reward line.", drawn);
     picked();
     return;
   }
   const AwardItem prize = table[static_cast<std::size_t>(drawn)].AwardItems.front();
-  PopupController::ShowGamePopupEvent(PopupKind::RewardGiftPopup, ShowReason, std::move(picked), MakeArgs(prize, false));
+  PopupController::ShowGamePopupEvent(PopupKind::RewardGiftPopup, ShowReason, std::move(picked),
+                                      MakeArgs(prize, false));
 }
 
 void DailyLoginPopup::LayOutAfterPick(bool second) {

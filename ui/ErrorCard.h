@@ -16,8 +16,8 @@ class ErrorCard : public Behaviour {
 
   // Shows the card as the last child of `parent`, replacing one already there. `onButton` runs
   // once, on the first press, after the card is gone.
-  static ErrorCard& Show(Node& parent, const std::string& title, const std::string& message,
-                         const std::string& button, std::function<void()> onButton);
+  static ErrorCard& Show(Node& parent, const std::string& title, const std::string& message, const std::string& button,
+                         std::function<void()> onButton);
   // The card under `parent`, or null.
   static ErrorCard* Find(const Node& parent);
 

@@ -48,11 +48,12 @@ void FacebookPopup::ShowFacebookLoginPopup(const std::string& showReason, bool f
 
 void FacebookPopup::TrackClick(std::string_view button) const {
   AssetController* assets = AssetController::Instance();
-  BridgeController::Instance().TrackEvent("pop_click", nlohmann::json{{"pop_type", kPopType},
-                                                                      {"pop_level", assets ? assets->GameGradeNumber() : 0},
-                                                                      {"pop_reason", ShowReason},
-                                                                      {"pop_button_content", button},
-                                                                      {"pop_scene", SceneName()}});
+  BridgeController::Instance().TrackEvent("pop_click",
+                                          nlohmann::json{{"pop_type", kPopType},
+                                                         {"pop_level", assets ? assets->GameGradeNumber() : 0},
+                                                         {"pop_reason", ShowReason},
+                                                         {"pop_button_content", button},
+                                                         {"pop_scene", SceneName()}});
 }
 
 void FacebookPopup::ButtonCloseClickEvent() {
@@ -76,8 +77,9 @@ void FacebookPopup::FacebookLoginEvent(int number) {
     const int coins = RewardCoins();
     PopupController* popups = PopupController::Instance();
     if (popups && popups->HasPopup(PopupKind::CollectItemsPopup)) {
-      PopupController::ShowGamePopupEvent(PopupKind::CollectItemsPopup, kRewardReason, nullptr,
-                                          MakeArgs(std::vector<AwardItem>{{static_cast<int>(AssetType::MoneyCoin), coins}}));
+      PopupController::ShowGamePopupEvent(
+          PopupKind::CollectItemsPopup, kRewardReason, nullptr,
+          MakeArgs(std::vector<AwardItem>{{static_cast<int>(AssetType::MoneyCoin), coins}}));
     } else {
       // Without the collect popup the reward is paid straight away, never lost.
       log::Warn(kTag, "No collect popup in this build; the login reward is paid directly.");

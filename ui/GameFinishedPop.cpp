@@ -9,8 +9,8 @@
 #include "locale/NumberText.h"
 #include "services/RewardVideoType.h"
 #include "state/AssetController.h"
-#include "ui/CurrencyFly.h"
 #include "state/Utils.h"
+#include "ui/CurrencyFly.h"
 #include "ui/GetFreeCoinPop.h"
 #include "ui/PopupController.h"
 #include "ui/RaceEntry.h"
@@ -186,11 +186,12 @@ void GameFinishedPop::ShowPopupEvent(std::function<void()> ShowOverEvent) {
 // The cards as they were turned before a restart.
 void GameFinishedPop::RestoreCards() {
   for (int i = 0, k = 0; i < 3; ++i) {
-    if (i == m_picked) m_cards[i]->Turn(m_record.multiplier, true);
-    else m_cards[i]->Turn(m_record.others[static_cast<std::size_t>(k++)], false);
+    if (i == m_picked)
+      m_cards[i]->Turn(m_record.multiplier, true);
+    else
+      m_cards[i]->Turn(m_record.others[static_cast<std::size_t>(k++)], false);
   }
-  SetText(m_claimText.Get(),
-          Utility::Text::Format(GetLocaleTextForKey("ButtonClaim") + " x{0}", m_record.multiplier));
+  SetText(m_claimText.Get(), Utility::Text::Format(GetLocaleTextForKey("ButtonClaim") + " x{0}", m_record.multiplier));
 }
 
 void GameFinishedPop::ShowStage(Stage stage) {
@@ -243,8 +244,7 @@ void GameFinishedPop::OnCardItemSelect(int key, const EventArgs* args) {
   for (int i = 0, k = 0; i < 3; ++i) {
     if (i != index) m_cards[i]->Turn(others[k++], false, kOthersTurnDelay);
   }
-  SetText(m_claimText.Get(),
-          Utility::Text::Format(GetLocaleTextForKey("ButtonClaim") + " x{0}", multiplier));
+  SetText(m_claimText.Get(), Utility::Text::Format(GetLocaleTextForKey("ButtonClaim") + " x{0}", multiplier));
   m_record.stage = PendingSettlement::Stage::Turned;
   m_record.picked = index;
   m_record.multiplier = multiplier;
@@ -321,7 +321,8 @@ void GameFinishedPop::ShowNotEnoughCoins() {
   AssetController* assets = AssetController::Instance();
   if (!assets) return;
   using Utility::Text::Format;
-  SetText(m_notice.Get(), Format(GetLocaleTextForKey("NotEnoughCoins"), FormatNumber(assets->GetGameDefaultAsset()->LevelCostCoin)));
+  SetText(m_notice.Get(),
+          Format(GetLocaleTextForKey("NotEnoughCoins"), FormatNumber(assets->GetGameDefaultAsset()->LevelCostCoin)));
   m_notice->SetActive(true);
   FitPanel(nullptr);
   // Without the constants the video would pay nothing: offer it only when it pays.
@@ -367,15 +368,16 @@ void GameFinishedPop::GiveTenthLevelGift() {
   m_record.giftCoinsBefore = assets->MoneyCoin();
   m_record.Save();
   Observer<GameFinishedPop> self(this);
-  PopupController::ShowGamePopupEvent(PopupKind::RewardGiftPopup, kTenthGiftReason,
-                                      [self] {
-                                        if (!self) return;
-                                        self->m_record.tenthGift = 2;
-                                        self->m_record.Save();
-                                        self->ResetClick();
-                                        self->OnClickNext();
-                                      },
-                                      MakeArgs(award, true));
+  PopupController::ShowGamePopupEvent(
+      PopupKind::RewardGiftPopup, kTenthGiftReason,
+      [self] {
+        if (!self) return;
+        self->m_record.tenthGift = 2;
+        self->m_record.Save();
+        self->ResetClick();
+        self->OnClickNext();
+      },
+      MakeArgs(award, true));
 }
 
 void GameFinishedPop::OnClickNext() {

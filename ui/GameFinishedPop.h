@@ -35,8 +35,8 @@ class SettlementHost;
 
 // The settlement's economy; docs/content.md explains the figures.
 struct SettlementEconomy {
-  static constexpr int kMinReward = 20;        // paid even for a level with no points
-  static constexpr int kVideoMultiplier = 5;   // a claim through a completed video
+  static constexpr int kMinReward = 20;             // paid even for a level with no points
+  static constexpr int kVideoMultiplier = 5;        // a claim through a completed video
   static constexpr int kWeights[3] = {60, 30, 10};  // odds of x1, x2, x3 in percent
 
   // One coin a point, at least kMinReward.
@@ -47,7 +47,6 @@ struct SettlementEconomy {
 
 class GameFinishedPop : public BasePopup, public SingleInstance<GameFinishedPop> {
  public:
-
   enum class Stage { Picking, Turned, Claimed, Leaving };
 
   // Resets the popup for a fresh level, then plays the open animation.
@@ -60,10 +59,10 @@ class GameFinishedPop : public BasePopup, public SingleInstance<GameFinishedPop>
   void OnBalance(int key, const EventArgs* args);         // Prop: enough coins hides the notice
 
   // --- buttons
-  void OnClickClaim();      // claims the picked card's multiplier
-  void OnClickVideoClaim(); // claims x5 through a rewarded video
-  void OnClickNext();       // pays and starts the next level
-  void OnClickFreeCoin();   // the free-coin offer, shown when coins are short
+  void OnClickClaim();       // claims the picked card's multiplier
+  void OnClickVideoClaim();  // claims x5 through a rewarded video
+  void OnClickNext();        // pays and starts the next level
+  void OnClickFreeCoin();    // the free-coin offer, shown when coins are short
 
   // --- state
   Stage GetStage() const { return m_stage; }
@@ -98,7 +97,7 @@ class GameFinishedPop : public BasePopup, public SingleInstance<GameFinishedPop>
   bool VideoWatched() const;
   static SettlementHost* Host();
 
-  TweenPtr m_counterCount;  // the header counter rising after the reward flight
+  TweenPtr m_counterCount;                      // the header counter rising after the reward flight
   float m_panelHeight = -1, m_panelMargin = 0;  // the card as laid out
   Stage m_stage = Stage::Picking;
   int m_points = 0;

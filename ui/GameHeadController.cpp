@@ -82,8 +82,10 @@ void GameHeadController::OnShopOrGameChangeSetting(bool) {
   if (Node* btn = SettingBtn.Get()) {
     if (Node* icon = btn->FindChild("Icon")) icon->Get<Image>()->sprite = _VisibleSprites[normal ? 0 : 1];
     if (Button* b = btn->Get<Button>()) {
-      if (normal) b->onClick = {this, [this] { ButtonGameSetClickEvent(); }};
-      else b->onClick = {this, [this] { ButtonQuitClickEvent(); }};
+      if (normal)
+        b->onClick = {this, [this] { ButtonGameSetClickEvent(); }};
+      else
+        b->onClick = {this, [this] { ButtonQuitClickEvent(); }};
     }
   }
   if (normal) ShowLevel(0);
@@ -103,9 +105,9 @@ void GameHeadController::Refresh() {
 }
 
 void GameHeadController::ShowLevel(int grade) {
-  SetLabel(LevelText, grade > 0 ? LocalizationController::GetLocaleTextForKey("LevelNum", "Level") + " " +
-                                      FormatNumber(grade)
-                                : std::string());
+  SetLabel(LevelText, grade > 0
+                          ? LocalizationController::GetLocaleTextForKey("LevelNum", "Level") + " " + FormatNumber(grade)
+                          : std::string());
 }
 
 // --- buttons

@@ -7,8 +7,10 @@ namespace wp {
 namespace {
 
 const RaceRowLook kLook{
-    Color{0xEE, 0xF1, 0xFF, 0xFF}, Color{0xFF, 0xF1, 0xC2, 0xFF},
-    Color{0x5C, 0x6B, 0xC0, 0xFF}, Color{0xFF, 0xB4, 0x00, 0xFF},
+    Color{0xEE, 0xF1, 0xFF, 0xFF},
+    Color{0xFF, 0xF1, 0xC2, 0xFF},
+    Color{0x5C, 0x6B, 0xC0, 0xFF},
+    Color{0xFF, 0xB4, 0x00, 0xFF},
 };
 
 }  // namespace
@@ -48,8 +50,10 @@ void GameRacePopup::Refresh() {
 
 void GameRacePopup::OnEnable() {
   m_countdown.Start(Ref(), [this](int seconds, bool newMinute) {
-    if (newMinute) Refresh();
-    else SetLabel(TimeText, RaceTimeLine(seconds));
+    if (newMinute)
+      Refresh();
+    else
+      SetLabel(TimeText, RaceTimeLine(seconds));
   });
 }
 

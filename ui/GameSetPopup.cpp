@@ -28,15 +28,14 @@ void Show(const Observer<Node>& node, bool on) {
 // "pop_click" of the settings, with extra properties.
 void TrackClick(std::string_view button, nlohmann::json extra = nlohmann::json::object()) {
   AssetController* assets = AssetController::Instance();
-  nlohmann::json props{{"pop_type", kPopType},
-                       {"pop_level", assets ? assets->GameGradeNumber() : 0},
-                       {"pop_button_content", button}};
+  nlohmann::json props{
+      {"pop_type", kPopType}, {"pop_level", assets ? assets->GameGradeNumber() : 0}, {"pop_button_content", button}};
   props.update(extra);
   BridgeController::Instance().TrackEvent("pop_click", props);
 }
 
 const char* const kLanguageNameKeys[GameSetPopup::kLanguageButtons] = {"LanguageEnglish", "LanguageSpanish",
-                                                                        "LanguagePortuguese"};
+                                                                       "LanguagePortuguese"};
 
 }  // namespace
 

@@ -52,8 +52,8 @@ class GameSetPopup : public BasePopup, public SingleInstance<GameSetPopup> {
 
   Observer<Node> _Sound, _Music, _SoundNo, _MusicNo;
   std::vector<std::string> _SoundSprite, _MusicSprite;
-  Observer<Node> TitleText, SoundText, MusicText, QuitText, LanguageText, LanguageTitleText, ProfileText,
-      ConnectText, ShareText, RateText, LanguageBackText;
+  Observer<Node> TitleText, SoundText, MusicText, QuitText, LanguageText, LanguageTitleText, ProfileText, ConnectText,
+      ShareText, RateText, LanguageBackText;
   Observer<Node> AllButtons, LanguagePopup;
   std::vector<Observer<Node>> ChooseObjects, LanguageNames;
   LanguageType CurrentLanguageType = LanguageType::English;

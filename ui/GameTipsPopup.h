@@ -11,7 +11,6 @@ namespace wp {
 
 class GameTipsPopup : public BasePopup, public SingleInstance<GameTipsPopup> {
  public:
-
   // Opens with the tip text; `retry` runs after a tap on the retry button has closed the popup.
   void ShowGameTips(const std::string& showReason, const std::string& tipText, std::function<void()> retry);
   bool Build(Binder& bind) override;

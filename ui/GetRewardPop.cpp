@@ -74,15 +74,19 @@ void GetRewardPop::OnClickClose() {
   }
   m_paying = true;
   Show(coins ? _Gold : _Gem, true);
-  if (coins) assets->AddPropCountEvent(AssetType::MoneyCoin, assets->VideoGetCoin(), reason);
-  else assets->AddPropCountEvent(AssetType::MoneyGem, assets->VideoGetGem(), reason);
+  if (coins)
+    assets->AddPropCountEvent(AssetType::MoneyCoin, assets->VideoGetCoin(), reason);
+  else
+    assets->AddPropCountEvent(AssetType::MoneyGem, assets->VideoGetGem(), reason);
   assets->EnterShopType = 0;
   Observer<GetRewardPop> self(this);
   auto arrived = [self, coins] {
     AssetController* a = AssetController::Instance();
     if (!self || !a) return;
-    if (coins) rewards::SetCount(self->_GoldText, a->MoneyCoin());
-    else rewards::SetCount(self->_GemText, a->GemCoin());
+    if (coins)
+      rewards::SetCount(self->_GoldText, a->MoneyCoin());
+    else
+      rewards::SetCount(self->_GemText, a->GemCoin());
     self->Close();
   };
   if (CurrencyFly* fly = _Goldfly.Get()) {

@@ -5,14 +5,14 @@
 #include "engine/Log.h"
 #include "engine/Loop.h"
 #include "engine/Platform.h"
-#include "engine/Url.h"
 #include "engine/Prefs.h"
 #include "engine/Resources.h"
+#include "engine/Url.h"
+#include "frame/Clock.h"
 #include "frame/EventListener.h"
+#include "frame/StoreKeys.h"
 #include "locale/LocalizationController.h"
 #include "services/BridgeController.h"
-#include "frame/Clock.h"
-#include "frame/StoreKeys.h"
 
 #include <nlohmann/json.hpp>
 
@@ -56,7 +56,6 @@ std::optional<DateTime> ParseDay(const StoreKey& key, const std::string& text) {
 int WholeDaysBetween(DateTime from, DateTime to) {
   return static_cast<int>(std::chrono::floor<std::chrono::days>(Clock::DateOf(to) - Clock::DateOf(from)).count());
 }
-
 
 }  // namespace
 
@@ -187,12 +186,17 @@ void GlobalController::OnlineTimeTick() {
   if (std::optional<int> k = DaysSinceFirstLoginDay()) {
     const char* event = nullptr;
     if (*k == 0) {
-      if (n == 300) event = "ONLINE_TIME_5";
-      else if (n == 420) event = "ONLINE_TIME_7";
-      else if (n == 600) event = "ONLINE_TIME_10";
+      if (n == 300)
+        event = "ONLINE_TIME_5";
+      else if (n == 420)
+        event = "ONLINE_TIME_7";
+      else if (n == 600)
+        event = "ONLINE_TIME_10";
     } else if (*k > 0) {
-      if (n == 900 && *k <= 3) event = "ONLINE_TIME_15";
-      else if (n == 3600 && *k <= 5) event = "ONLINE_TIME_60";
+      if (n == 900 && *k <= 3)
+        event = "ONLINE_TIME_15";
+      else if (n == 3600 && *k <= 5)
+        event = "ONLINE_TIME_60";
     }
     if (event) BridgeController::Instance().TrackEventAdjust(event);
   }

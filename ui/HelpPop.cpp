@@ -67,8 +67,10 @@ void HelpPop::HidePop() {
 }
 
 void HelpPop::OnEnterKey() {
-  if (_Index < PageCount() - 1) OnClickRight();
-  else HidePop();
+  if (_Index < PageCount() - 1)
+    OnClickRight();
+  else
+    HidePop();
 }
 
 }  // namespace wp

@@ -8,19 +8,19 @@
 #include "engine/Platform.h"
 #include "engine/SceneManager.h"
 #include "engine/Tween.h"
-#include "ui/GlobalController.h"
 #include "frame/UtilityText.h"
 #include "locale/LanguageImageType.h"
 #include "locale/LocalizationController.h"
 #include "locale/NumberText.h"
-#include "ui/ClickController.h"
 #include "state/AssetController.h"
 #include "state/PendingSettlement.h"
-#include "ui/GameFinishedPop.h"
+#include "ui/ClickController.h"
 #include "ui/CurrencyFly.h"
+#include "ui/GameFinishedPop.h"
 #include "ui/GameHeadController.h"
 #include "ui/GameRaceObject.h"
 #include "ui/GetFreeCoinPop.h"
+#include "ui/GlobalController.h"
 #include "ui/PopupController.h"
 #include "ui/RaceEntry.h"
 #include "ui/UiSound.h"
@@ -85,10 +85,14 @@ bool HomeController::Bind() {
   StarDebugInputField = bind.Find("TestDebugModule/StarDebugInputField");
   bind.Get<InputField>("TestDebugModule/LevelDebugInputField");
   bind.Get<InputField>("TestDebugModule/StarDebugInputField");
-  if (Button* b = bind.Get<Button>("GameHomeModule/PlayObject/PlayButton")) b->onClick = {this, [this] { ButtonPlayGameClickEvent(); }};
-  if (Button* b = bind.Get<Button>("GameHomeModule/OpenRaceButton")) b->onClick = {this, [this] { ButtonOpenRaceClickEvent(); }};
-  if (Button* b = bind.Get<Button>("TestDebugModule/ButtonTestLevel")) b->onClick = {this, [this] { ButtonTestLevelClickEvent(); }};
-  if (Button* b = bind.Get<Button>("TestDebugModule/ButtonTestStar")) b->onClick = {this, [this] { ButtonTestStarClickEvent(); }};
+  if (Button* b = bind.Get<Button>("GameHomeModule/PlayObject/PlayButton"))
+    b->onClick = {this, [this] { ButtonPlayGameClickEvent(); }};
+  if (Button* b = bind.Get<Button>("GameHomeModule/OpenRaceButton"))
+    b->onClick = {this, [this] { ButtonOpenRaceClickEvent(); }};
+  if (Button* b = bind.Get<Button>("TestDebugModule/ButtonTestLevel"))
+    b->onClick = {this, [this] { ButtonTestLevelClickEvent(); }};
+  if (Button* b = bind.Get<Button>("TestDebugModule/ButtonTestStar"))
+    b->onClick = {this, [this] { ButtonTestStarClickEvent(); }};
   if (!bind.Ok()) return false;
   auto& race = PlayRaceObject->AddBehaviour<GameRaceObject>();
   if (!race.Bind()) return false;
@@ -216,8 +220,8 @@ void HomeController::OpenChainPopup(const char* step, PopupKind kind, const std:
 // 4: the network notice, when the device has no connection; its retry continues the chain.
 void HomeController::OpenNetworkStep() {
   const GlobalController* global = GlobalController::Instance();
-  const bool online = global ? global->IsNetworkAvailable()
-                             : Engine().platform && Engine().platform->IsNetworkReachable();
+  const bool online =
+      global ? global->IsNetworkAvailable() : Engine().platform && Engine().platform->IsNetworkReachable();
   if (online) {
     Show(TestDebugModule, false);
     OpenDailyGiftStep();

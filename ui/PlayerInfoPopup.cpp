@@ -105,7 +105,8 @@ void PlayerInfoPopup::ShowPlayerInfoPopupEvent(std::function<void()> closeevent)
 
 void PlayerInfoPopup::RefreshPhotos(int index) {
   for (std::size_t i = 0; i < ChoosePhotoImages.size(); ++i) {
-    if (Node* n = ChoosePhotoImages[i].Get()) n->Get<Image>()->sprite = ChooseSprites[static_cast<int>(i) == index ? 0 : 1];
+    if (Node* n = ChoosePhotoImages[i].Get())
+      n->Get<Image>()->sprite = ChooseSprites[static_cast<int>(i) == index ? 0 : 1];
   }
   if (Node* photo = PlayerPhotoImage.Get()) {
     const bool known = index >= 0 && index < static_cast<int>(m_gridSprites.size());

@@ -31,8 +31,10 @@ bool PlayerNamePopup::Build(Binder& bind) {
   if (InputField* input = bind.Get<InputField>("BackImage/NameField/NameInputField")) {
     input->SetCharacterLimit(playername::kMaxChars);
   }
-  if (Button* b = bind.Get<Button>("BackImage/SaveButton")) b->onClick = {this, [this] { ButtonSaveClickEvent(false); }};
-  if (Button* b = bind.Get<Button>("BackImage/CustomizeButton")) b->onClick = {this, [this] { ButtonCustomizeClickEvent(); }};
+  if (Button* b = bind.Get<Button>("BackImage/SaveButton"))
+    b->onClick = {this, [this] { ButtonSaveClickEvent(false); }};
+  if (Button* b = bind.Get<Button>("BackImage/CustomizeButton"))
+    b->onClick = {this, [this] { ButtonCustomizeClickEvent(); }};
   return bind.Ok();
 }
 

@@ -29,7 +29,8 @@
 namespace wp {
 
 void PopupController::RegisterBuiltInPopups() {
-  RegisterPopup(PopupKind::GameQuitPopup, EntryFor<QuitGamePopup>("QuitGamePopup", [](QuitGamePopup& popup, const PopupRequest&) {
+  RegisterPopup(PopupKind::GameQuitPopup,
+                EntryFor<QuitGamePopup>("QuitGamePopup", [](QuitGamePopup& popup, const PopupRequest&) {
                   popup.ShowQuitGamePopupEvent();
                   return true;
                 }));
@@ -40,11 +41,12 @@ void PopupController::RegisterBuiltInPopups() {
                   popup.ShowGameTips(request.showReason, *tip, request.nextEvent);
                   return true;
                 }));
-  RegisterPopup(PopupKind::NetworkTipsPopup,
-                EntryFor<NetworkTipsPopup>("NetworkTipsPopup", [](NetworkTipsPopup& popup, const PopupRequest& request) {
-                  popup.ShowNetworkTipsPopupEvent(request.nextEvent);
-                  return true;
-                }));
+  RegisterPopup(
+      PopupKind::NetworkTipsPopup,
+      EntryFor<NetworkTipsPopup>("NetworkTipsPopup", [](NetworkTipsPopup& popup, const PopupRequest& request) {
+        popup.ShowNetworkTipsPopupEvent(request.nextEvent);
+        return true;
+      }));
   RegisterPopup(PopupKind::TipPop, EntryFor<HelpPop>("HelpPop"));
   RegisterPopup(PopupKind::SettlementPop, EntryFor<GameFinishedPop>("GameFinishedPop"));
   RegisterPopup(PopupKind::OpenRacePopup,
@@ -62,7 +64,8 @@ void PopupController::RegisterBuiltInPopups() {
                   popup.ShowRaceGiftPopupEvent(request.nextEvent);
                   return true;
                 }));
-  RegisterPopup(PopupKind::GameSetPopup, EntryFor<GameSetPopup>("GameSetPopup", [](GameSetPopup& popup, const PopupRequest&) {
+  RegisterPopup(PopupKind::GameSetPopup,
+                EntryFor<GameSetPopup>("GameSetPopup", [](GameSetPopup& popup, const PopupRequest&) {
                   popup.ShowGameSetPupopEvent();
                   return true;
                 }));
@@ -76,11 +79,13 @@ void PopupController::RegisterBuiltInPopups() {
                   popup.ShowPlayerInfoPopupEvent(request.nextEvent);
                   return true;
                 }));
-  RegisterPopup(PopupKind::PrepositionPop, EntryFor<RateForward>("RateForward", [](RateForward& popup, const PopupRequest&) {
+  RegisterPopup(PopupKind::PrepositionPop,
+                EntryFor<RateForward>("RateForward", [](RateForward& popup, const PopupRequest&) {
                   popup.ShowRateForward();
                   return true;
                 }));
-  RegisterPopup(PopupKind::RateTipsPopup, EntryFor<RateTipsPopup>("RateTipsPopup", [](RateTipsPopup& popup, const PopupRequest&) {
+  RegisterPopup(PopupKind::RateTipsPopup,
+                EntryFor<RateTipsPopup>("RateTipsPopup", [](RateTipsPopup& popup, const PopupRequest&) {
                   popup.ShowRateTipsPopup();
                   return true;
                 }));
@@ -89,7 +94,8 @@ void PopupController::RegisterBuiltInPopups() {
                   return true;
                 }));
   // The settings' star popup shares the star layout.
-  RegisterPopup(PopupKind::RateUsPopup, EntryFor<RateGamePopup>("RatePop", [](RateGamePopup& popup, const PopupRequest&) {
+  RegisterPopup(PopupKind::RateUsPopup,
+                EntryFor<RateGamePopup>("RatePop", [](RateGamePopup& popup, const PopupRequest&) {
                   popup.ShowRateGamePopup();
                   return true;
                 }));
@@ -110,12 +116,13 @@ void PopupController::RegisterBuiltInPopups() {
                   return true;
                 }));
   RegisterPopup(PopupKind::CollectItemsPopup,
-                EntryFor<CollectAwardItemsPopup>("CollectAwardItemsPopup", [](CollectAwardItemsPopup& popup, const PopupRequest& request) {
-                  const auto* items = request.Info<std::vector<AwardItem>>(0);
-                  if (!items) return false;
-                  popup.ShowCollectAwardItemsPopupEvent(request.showReason, *items, request.nextEvent);
-                  return true;
-                }));
+                EntryFor<CollectAwardItemsPopup>(
+                    "CollectAwardItemsPopup", [](CollectAwardItemsPopup& popup, const PopupRequest& request) {
+                      const auto* items = request.Info<std::vector<AwardItem>>(0);
+                      if (!items) return false;
+                      popup.ShowCollectAwardItemsPopupEvent(request.showReason, *items, request.nextEvent);
+                      return true;
+                    }));
   RegisterPopup(PopupKind::RewardGiftPopup,
                 EntryFor<RewardGiftPanel>("RewardGiftPanel", [](RewardGiftPanel& panel, const PopupRequest& request) {
                   const AwardItem* item = request.Info<AwardItem>(0);
@@ -131,11 +138,12 @@ void PopupController::RegisterBuiltInPopups() {
                   popup.Open(request.nextEvent);
                   return true;
                 }));
-  RegisterPopup(PopupKind::VideoCoinPop,
-                EntryFor<GetFreeCoinPop>(VideoOfferPop::kLayout, [](GetFreeCoinPop& popup, const PopupRequest& request) {
-                  popup.Open(request.showReason.empty() ? GetFreeCoinPop::kHeaderReason : request.showReason);
-                  return true;
-                }));
+  RegisterPopup(
+      PopupKind::VideoCoinPop,
+      EntryFor<GetFreeCoinPop>(VideoOfferPop::kLayout, [](GetFreeCoinPop& popup, const PopupRequest& request) {
+        popup.Open(request.showReason.empty() ? GetFreeCoinPop::kHeaderReason : request.showReason);
+        return true;
+      }));
 }
 
 }  // namespace wp

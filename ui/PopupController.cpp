@@ -25,10 +25,10 @@ void ShowBrokenPopupCard(Node& layer, std::function<void()> next) {
   std::function<void()> onButton = home ? std::move(next) : [] {
     if (SceneManager* scenes = Engine().scenes) scenes->LoadScene(kHomeSceneName);
   };
-  ErrorCard::Show(layer, SceneController::GetLocaleTextForKey("BrokenTitle"),
-                  SceneController::GetLocaleTextForKey("BrokenPopupText"),
-                  SceneController::GetLocaleTextForKey(home ? "OK" : "ButtonHome"),
-                  onButton ? std::move(onButton) : [] {});
+  ErrorCard::Show(
+      layer, SceneController::GetLocaleTextForKey("BrokenTitle"),
+      SceneController::GetLocaleTextForKey("BrokenPopupText"),
+      SceneController::GetLocaleTextForKey(home ? "OK" : "ButtonHome"), onButton ? std::move(onButton) : [] {});
 }
 
 }  // namespace
@@ -43,8 +43,8 @@ void PopupRequest::ReportBadInfo(std::size_t i) const {
 
 PopupController::PopupController() {
   if (!ClaimInstance(this, kTag)) return;
-  m_floatTip = EventListener::Instance().Subscribe(EventKey::POPUP_FLOATTXT_SHOW,
-                                                   {this, &PopupController::HandleEvent});
+  m_floatTip =
+      EventListener::Instance().Subscribe(EventKey::POPUP_FLOATTXT_SHOW, {this, &PopupController::HandleEvent});
   RegisterBuiltInPopups();
 }
 
@@ -61,8 +61,8 @@ bool PopupController::RegisterPopup(PopupKind kind, Entry entry) {
 
 // --- requests
 
-void PopupController::ShowGamePopupEvent(PopupKind popupKind, std::string showReason,
-                                         std::function<void()> nextEvent, EventArgs infos) {
+void PopupController::ShowGamePopupEvent(PopupKind popupKind, std::string showReason, std::function<void()> nextEvent,
+                                         EventArgs infos) {
   PopupController* self = Instance();
   if (!self) {
     log::Error(kTag, "ShowGamePopupEvent({}) called while no PopupController exists.", static_cast<int>(popupKind));
@@ -118,9 +118,8 @@ void PopupController::SendPopShow(const PopupKindInfo& row, const std::string& r
 }
 
 void PopupController::ShowGameTipsEvent(const std::string& tipsInfo, bool isRewardVideo) {
-  const std::string text = isRewardVideo
-                               ? LocalizationController::Instance()->GetLocaleText("ScrollVisible", "???")
-                               : tipsInfo;
+  const std::string text =
+      isRewardVideo ? LocalizationController::Instance()->GetLocaleText("ScrollVisible", "???") : tipsInfo;
   if (text.empty()) return;
   SceneController* scene = SceneController::HomeScene();
   if (!scene) scene = SceneController::GameScene();

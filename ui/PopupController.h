@@ -80,15 +80,14 @@ class PopupController : public Owned, public SingleInstance<PopupController> {
   PopupController(const PopupController&) = delete;
   PopupController& operator=(const PopupController&) = delete;
 
-
   // --- registry
   // Makes `kind` open with `entry`, replacing any earlier one; false for a kind not in the table.
   bool RegisterPopup(PopupKind kind, Entry entry);
   bool HasPopup(PopupKind kind) const { return m_entries.count(kind) > 0; }
 
   // --- requests (forwarded to the live factory; with none, an error line and nothing else)
-  static void ShowGamePopupEvent(PopupKind popupKind, std::string showReason = {},
-                                 std::function<void()> nextEvent = {}, EventArgs infos = {});
+  static void ShowGamePopupEvent(PopupKind popupKind, std::string showReason = {}, std::function<void()> nextEvent = {},
+                                 EventArgs infos = {});
   // The floating tip of the current screen; with isRewardVideo the text is the localized
   // "ScrollVisible" notice and tipsInfo is ignored.
   static void ShowGameTipsEvent(const std::string& tipsInfo, bool isRewardVideo);

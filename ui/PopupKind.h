@@ -40,14 +40,14 @@ enum class PopupKind : int {
 // One row of the kind table.
 struct PopupKindInfo {
   PopupKind kind;
-  std::string_view name;       // the kind's name, "GameSetPopup"
-  std::string_view popupClass; // the class that opens, "GameFinishedPop"
-  bool sendsEvent;             // "pop_show" is sent for each request
-  std::string_view popType;    // its "pop_type" (may be empty)
-  bool reason;                 // adds "pop_reason"
-  bool scene;                  // adds "pop_scene"
-  bool loginDay;               // adds "login_daynum"
-  bool toFront;                // brought to the front when already created
+  std::string_view name;        // the kind's name, "GameSetPopup"
+  std::string_view popupClass;  // the class that opens, "GameFinishedPop"
+  bool sendsEvent;              // "pop_show" is sent for each request
+  std::string_view popType;     // its "pop_type" (may be empty)
+  bool reason;                  // adds "pop_reason"
+  bool scene;                   // adds "pop_scene"
+  bool loginDay;                // adds "login_daynum"
+  bool toFront;                 // brought to the front when already created
 };
 
 // Every row, in value order.

@@ -147,8 +147,10 @@ void RaceGiftPopup::ButtonOKClickEvent() {
 }
 
 void RaceGiftPopup::OnEnterKey() {
-  if (RewardModule->Active()) OnClickCollect();
-  else ButtonOKClickEvent();
+  if (RewardModule->Active())
+    OnClickCollect();
+  else
+    ButtonOKClickEvent();
 }
 
 void RaceGiftPopup::FadeOut() {

@@ -24,10 +24,11 @@ void RateGamePopup::OnStarButton(int index) {
   PlayTap();
   const int number = index + 1;
   AssetController* assets = AssetController::Instance();
-  BridgeController::Instance().TrackEvent("pop_click", nlohmann::json{{"pop_type", kPopType},
-                                                                      {"pop_level", assets ? assets->GameGradeNumber() : 0},
-                                                                      {"pop_button_content", "StarButton"},
-                                                                      {"rate_startnum", number}});
+  BridgeController::Instance().TrackEvent("pop_click",
+                                          nlohmann::json{{"pop_type", kPopType},
+                                                         {"pop_level", assets ? assets->GameGradeNumber() : 0},
+                                                         {"pop_button_content", "StarButton"},
+                                                         {"rate_startnum", number}});
   LightStars(number);
 }
 

@@ -17,7 +17,8 @@ bool RateTipsPopup::Build(Binder& bind) {
   TipsText = BindLabel(bind, "BackImage/TipsText");
   ContinueText = BindLabel(bind, "BackImage/ContinueButton/Text");
   CloseText = BindLabel(bind, "BackImage/CloseButton/Text");
-  if (Button* b = bind.Get<Button>("BackImage/ContinueButton")) b->onClick = {this, [this] { ButtonContinueClickEvent(); }};
+  if (Button* b = bind.Get<Button>("BackImage/ContinueButton"))
+    b->onClick = {this, [this] { ButtonContinueClickEvent(); }};
   if (Button* b = bind.Get<Button>("BackImage/CloseButton")) b->onClick = {this, [this] { ButtonCloseClickEvent(); }};
   return bind.Ok();
 }

@@ -68,9 +68,9 @@ std::string FeedbackBody(std::string_view version, std::string_view platform, st
 std::string FeedbackMailUri(std::string_view address) {
   const Platform* platform = Engine().platform;
   if (!platform) return {};
-  return url::MailTo(address, kFeedbackSubject,
-                     FeedbackBody(platform->Version(), platform->PlatformName(), platform->Identifier(),
-                                  platform->DeviceName()));
+  return url::MailTo(
+      address, kFeedbackSubject,
+      FeedbackBody(platform->Version(), platform->PlatformName(), platform->Identifier(), platform->DeviceName()));
 }
 
 bool OpenFeedbackMail(std::string_view address) {

@@ -57,9 +57,12 @@ bool RewardGiftPanel::Build(Binder& bind) {
   CollectButton = bind.Find("BackImage/NormalPart/CollectButton");
   CollectText = BindLabel(bind, "BackImage/NormalPart/CollectButton/Text");
   if (Button* b = bind.Get<Button>("BackImage/GiftObject")) b->onClick = {this, [this] { OnClickOpenButton(); }};
-  if (Button* b = bind.Get<Button>("BackImage/DoublePart/DoubleButton")) b->onClick = {this, [this] { OnClickDoubleCoinButton(); }};
-  if (Button* b = bind.Get<Button>("BackImage/DoublePart/ClaimButton")) b->onClick = {this, [this] { OnClickCollectButton(); }};
-  if (Button* b = bind.Get<Button>("BackImage/NormalPart/CollectButton")) b->onClick = {this, [this] { OnClickCollectButton(); }};
+  if (Button* b = bind.Get<Button>("BackImage/DoublePart/DoubleButton"))
+    b->onClick = {this, [this] { OnClickDoubleCoinButton(); }};
+  if (Button* b = bind.Get<Button>("BackImage/DoublePart/ClaimButton"))
+    b->onClick = {this, [this] { OnClickCollectButton(); }};
+  if (Button* b = bind.Get<Button>("BackImage/NormalPart/CollectButton"))
+    b->onClick = {this, [this] { OnClickCollectButton(); }};
   if (!bind.Ok()) return false;
   if (!BoxAnimator()) {
     log::Error(kTag, "The gift box has no animation; the panel is not built.");
@@ -173,7 +176,8 @@ void RewardGiftPanel::OnClickOpenButton() {
     Show(DoubleButton, true);
     Show(CollectButton, true);
   });
-  m_timeline->InsertCallback(ClaimLinkSeconds(static_cast<int>(goodsInfos.size())), [this] { Show(ClaimButton, true); });
+  m_timeline->InsertCallback(ClaimLinkSeconds(static_cast<int>(goodsInfos.size())),
+                             [this] { Show(ClaimButton, true); });
 }
 
 // --- paying out
@@ -217,8 +221,10 @@ void RewardGiftPanel::PayOut(int amount) {
   auto showTotal = [self, coin] {
     AssetController* a = AssetController::Instance();
     if (!self || !a) return;
-    if (coin) rewards::SetCount(self->_GoldText, a->MoneyCoin());
-    else rewards::SetCount(self->_GemText, a->GemCoin());
+    if (coin)
+      rewards::SetCount(self->_GoldText, a->MoneyCoin());
+    else
+      rewards::SetCount(self->_GemText, a->GemCoin());
   };
   CurrencyFly* fly = _GoldFly.Get();
   const Vec2 from = rewards::CentreOf(GoodsImages[0].Get());
@@ -229,8 +235,10 @@ void RewardGiftPanel::PayOut(int amount) {
       showTotal();
       if (self) self->ClosePanel();
     };
-    if (fly) fly->InitFlyGoldShow(from, to, !coin, arrived);
-    else arrived();
+    if (fly)
+      fly->InitFlyGoldShow(from, to, !coin, arrived);
+    else
+      arrived();
     return;
   }
   if (fly) fly->InitFlyGoldShow(from, to, !coin, nullptr);
@@ -263,13 +271,16 @@ void RewardGiftPanel::ClosePanel() {
     if (over) over();
   };
   OverEvent = nullptr;
-  if (loop && layer) loop->Delay(layer->Ref(), kCloseSeconds, std::move(finish));
-  else finish();
+  if (loop && layer)
+    loop->Delay(layer->Ref(), kCloseSeconds, std::move(finish));
+  else
+    finish();
   CheckRatingPrompt();
 }
 
 void RewardGiftPanel::CheckRatingPrompt() {
-  if (rating::OpenFromRewardPanel()) log::Info(kTag, "Rating pre-prompt requested after a multiple of 5 passed levels.");
+  if (rating::OpenFromRewardPanel())
+    log::Info(kTag, "Rating pre-prompt requested after a multiple of 5 passed levels.");
 }
 
 // --- keys
@@ -279,8 +290,10 @@ void RewardGiftPanel::OnEnterKey() {
     OnClickOpenButton();
     return;
   }
-  if (isChapterGift) OnClickCollectButton();
-  else OnClickDoubleCoinButton();
+  if (isChapterGift)
+    OnClickCollectButton();
+  else
+    OnClickDoubleCoinButton();
 }
 
 void RewardGiftPanel::OnEscapeKey() {

@@ -38,7 +38,9 @@ class RewardGiftPanel : public BasePopup, public SingleInstance<RewardGiftPanel>
   static constexpr double kSlotFlight = 0.4;
   static constexpr double kButtonsSeconds = 2.6666667;
   // The claim link follows the buttons by 2 + 0.17333329 s plus the slots' own flight.
-  static double ClaimLinkSeconds(int rewards) { return kButtonsSeconds + 2 + 0.17333329 + (kSlotStagger * rewards + kSlotFlight); }
+  static double ClaimLinkSeconds(int rewards) {
+    return kButtonsSeconds + 2 + 0.17333329 + (kSlotStagger * rewards + kSlotFlight);
+  }
   static constexpr double kCollectCloseSeconds = 1.0;
   static constexpr double kCloseSeconds = 0.01;
 

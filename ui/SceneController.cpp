@@ -86,12 +86,14 @@ void SceneController::ShowGameTipsObject(const std::string& tipsInfo) {
   tip.SetActive(true);
 
   Observer<Node> panel(&tip);
-  Sequence::Create(tip.Ref(), {
-      Sequence::Interval{1.5},
-      {Tween::LocalMove(tip, {0, -30}, 0.5), Tween::Fade(tip, 0, 0.5)},
-  })->OnComplete([panel] {
-    if (panel) panel->SetActive(false);
-  });
+  Sequence::Create(tip.Ref(),
+                   {
+                       Sequence::Interval{1.5},
+                       {Tween::LocalMove(tip, {0, -30}, 0.5), Tween::Fade(tip, 0, 0.5)},
+                   })
+      ->OnComplete([panel] {
+        if (panel) panel->SetActive(false);
+      });
 }
 
 // --- shortcuts

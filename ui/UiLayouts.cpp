@@ -30,7 +30,8 @@ std::optional<std::filesystem::path> Locate(const std::string& name) {
     if (std::filesystem::is_regular_file(p, ec)) return p;
   }
   if (Engine().platform && !Engine().platform->ShippedDataPath().empty()) {
-    std::filesystem::path p = std::filesystem::path(Engine().platform->ShippedDataPath()) / "layouts" / (name + ".json");
+    std::filesystem::path p =
+        std::filesystem::path(Engine().platform->ShippedDataPath()) / "layouts" / (name + ".json");
     if (std::filesystem::is_regular_file(p, ec)) return p;
   }
   return std::nullopt;
@@ -55,7 +56,8 @@ std::shared_ptr<const Layout> LoadUiLayout(const std::string& name) {
   }
   std::optional<std::filesystem::path> path = Locate(name);
   if (!path) {
-    log::Error("UiLayouts", "Layout '{}' was not found (folder '{}', then layouts/ of the shipped data).", name, Folder());
+    log::Error("UiLayouts", "Layout '{}' was not found (folder '{}', then layouts/ of the shipped data).", name,
+               Folder());
     return nullptr;
   }
   std::shared_ptr<const Layout> layout = Layout::Load(path->string());
@@ -64,9 +66,9 @@ std::shared_ptr<const Layout> LoadUiLayout(const std::string& name) {
 }
 
 const std::vector<std::string>& RequiredUiLayouts() {
-  static const std::vector<std::string> names = {"HomeScene",      "GameScene",     "GameHead",
-                                                 "StrikeCross",    "GameFinishedPop", "GameTipsPopup",
-                                                 "HelpPop",        "NetworkTipsPopup", "QuitGamePopup"};
+  static const std::vector<std::string> names = {"HomeScene",   "GameScene",        "GameHead",
+                                                 "StrikeCross", "GameFinishedPop",  "GameTipsPopup",
+                                                 "HelpPop",     "NetworkTipsPopup", "QuitGamePopup"};
   return names;
 }
 
@@ -83,8 +85,7 @@ bool CheckUiLayouts(const std::string& folder, std::string* error) {
     files.push_back(p);
   }
   for (const fs::directory_entry& entry : fs::directory_iterator(folder, ec)) {
-    if (entry.path().extension() == ".json" &&
-        std::find(files.begin(), files.end(), entry.path()) == files.end()) {
+    if (entry.path().extension() == ".json" && std::find(files.begin(), files.end(), entry.path()) == files.end()) {
       files.push_back(entry.path());
     }
   }

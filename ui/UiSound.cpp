@@ -9,13 +9,44 @@
 namespace wp {
 
 std::string_view CustomAudioName(CustomAudioType type) {
-  static constexpr std::string_view kNames[] = {
-      "Tap", "CoinAdd", "AnswerWrong", "RightFlip", "WordRight", "WordWrong", "QuestionSwitch",
-      "InputDelete", "InputLetter", "LetterHintShow", "LetterHintFly", "LetterHintDown", "LetterTap",
-      "PropTap", "PropLock", "PropUnlock", "PropTips", "PropAppear", "PropCollect", "PropFly",
-      "ShowNewProp", "NewPropOther", "PropChooseTap", "PropClearTap", "PropRandomTap", "PropBulbTap",
-      "Fireworks", "PopupGameFinish", "GradeSliderAdd", "GiftBoxOpen", "Turntable",
-      "TurntableSpecial", "TaleOpen", "TalePopup", "TaleUnlcok", "GoldLevelFlyCoin", "Check", "Star"};
+  static constexpr std::string_view kNames[] = {"Tap",
+                                                "CoinAdd",
+                                                "AnswerWrong",
+                                                "RightFlip",
+                                                "WordRight",
+                                                "WordWrong",
+                                                "QuestionSwitch",
+                                                "InputDelete",
+                                                "InputLetter",
+                                                "LetterHintShow",
+                                                "LetterHintFly",
+                                                "LetterHintDown",
+                                                "LetterTap",
+                                                "PropTap",
+                                                "PropLock",
+                                                "PropUnlock",
+                                                "PropTips",
+                                                "PropAppear",
+                                                "PropCollect",
+                                                "PropFly",
+                                                "ShowNewProp",
+                                                "NewPropOther",
+                                                "PropChooseTap",
+                                                "PropClearTap",
+                                                "PropRandomTap",
+                                                "PropBulbTap",
+                                                "Fireworks",
+                                                "PopupGameFinish",
+                                                "GradeSliderAdd",
+                                                "GiftBoxOpen",
+                                                "Turntable",
+                                                "TurntableSpecial",
+                                                "TaleOpen",
+                                                "TalePopup",
+                                                "TaleUnlcok",
+                                                "GoldLevelFlyCoin",
+                                                "Check",
+                                                "Star"};
   const int i = static_cast<int>(type);
   return (i >= 0 && i < static_cast<int>(std::size(kNames))) ? kNames[i] : std::string_view();
 }

@@ -62,8 +62,10 @@ void VideoOfferPop::OnClickWatch() {
         self->HidePopupEvent([next = std::move(next)] {
           PopupController::ShowGamePopupEvent(PopupKind::GetRewardPop);
           GetRewardPop* thanks = GetRewardPop::Instance();
-          if (thanks && thanks->IsShowing()) thanks->SetCloseEvent(next);
-          else if (next) next();
+          if (thanks && thanks->IsShowing())
+            thanks->SetCloseEvent(next);
+          else if (next)
+            next();
         });
       },
       [self] {

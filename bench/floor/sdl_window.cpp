@@ -32,7 +32,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "floor: %s\n", SDL_GetError());
     return 1;
   }
-  SDL_Texture* kept = copy ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, 720, 1280) : nullptr;
+  SDL_Texture* kept =
+      copy ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, 720, 1280) : nullptr;
   if (kept) {
     SDL_SetTextureBlendMode(kept, SDL_BLENDMODE_NONE);
     SDL_SetTextureScaleMode(kept, SDL_ScaleModeNearest);

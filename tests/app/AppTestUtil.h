@@ -93,9 +93,11 @@ struct Logs {
   };
   std::vector<Line> lines;
   Logs() {
-    log::SetObserver([](int level, std::string_view tag, std::string_view message,
-                        void* user) { static_cast<Logs*>(user)->lines.push_back({level, std::string(tag), std::string(message)}); },
-                     this);
+    log::SetObserver(
+        [](int level, std::string_view tag, std::string_view message, void* user) {
+          static_cast<Logs*>(user)->lines.push_back({level, std::string(tag), std::string(message)});
+        },
+        this);
   }
   ~Logs() { log::SetObserver(nullptr, nullptr); }
   int Count(std::string_view part) const {
@@ -175,7 +177,8 @@ struct HeadlessStage : RealFonts {
 // Channel distance between two 0xRRGGBB colours (the largest of the three).
 inline int ColourDistance(std::uint32_t a, std::uint32_t b) {
   int d = 0;
-  for (int shift : {16, 8, 0}) d = std::max(d, std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)));
+  for (int shift : {16, 8, 0})
+    d = std::max(d, std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)));
   return d;
 }
 

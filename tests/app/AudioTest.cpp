@@ -25,10 +25,28 @@ TEST(Synth, EveryClipIsAudibleAndAsLongAsItSays) {
 }
 
 TEST(Synth, TheClipsTheGamePlaysExist) {
-  for (const char* name : {"tap", "coin_add", "answer_wrong", "right_flip", "word_right", "word_wrong", "question_switch",
-                           "input_delete", "letter_0", "letter_11", "letter_hint_show", "letter_hint_fly",
-                           "letter_hint_down", "letter_tap", "prop_tap", "fireworks", "popup_success", "gift_open",
-                           "check", "star", "music_home", "music_game"}) {
+  for (const char* name : {"tap",
+                           "coin_add",
+                           "answer_wrong",
+                           "right_flip",
+                           "word_right",
+                           "word_wrong",
+                           "question_switch",
+                           "input_delete",
+                           "letter_0",
+                           "letter_11",
+                           "letter_hint_show",
+                           "letter_hint_fly",
+                           "letter_hint_down",
+                           "letter_tap",
+                           "prop_tap",
+                           "fireworks",
+                           "popup_success",
+                           "gift_open",
+                           "check",
+                           "star",
+                           "music_home",
+                           "music_game"}) {
     EXPECT_NE(app::synth::Find(name), nullptr) << name;
   }
   int music = 0;
@@ -67,8 +85,10 @@ struct ScopedEnv {
     setenv(n, value, 1);
   }
   ~ScopedEnv() {
-    if (had) setenv(name.c_str(), saved.c_str(), 1);
-    else unsetenv(name.c_str());
+    if (had)
+      setenv(name.c_str(), saved.c_str(), 1);
+    else
+      unsetenv(name.c_str());
   }
 };
 

@@ -13,8 +13,8 @@ class EndToEnd : public ::testing::Test {
   TempDir dir;
   RunResult Run(const std::string& script, std::vector<std::string> extra = {}) {
     WriteAll(dir / "script.txt", script);
-    std::vector<std::string> args = {"--headless", "--data-dir", dir / "data", "--content", SourceData(),
-                                     "--scene",    "GalleryScene", "--script", dir / "script.txt"};
+    std::vector<std::string> args = {"--headless", "--data-dir",   dir / "data", "--content",       SourceData(),
+                                     "--scene",    "GalleryScene", "--script",   dir / "script.txt"};
     args.insert(args.end(), extra.begin(), extra.end());
     return RunMain(args);
   }
@@ -29,22 +29,22 @@ TEST_F(EndToEnd, AScriptDrivesTheGallery) {
   const std::string g = std::string("Stage/") + kG;
   std::string script;
   script += "expect " + g + "Header/Coins/Amount text 1,250\n";
-  script += "tap " + g + "Buttons/Play\n";                       // a coin flies to the counter
+  script += "tap " + g + "Buttons/Play\n";  // a coin flies to the counter
   script += "wait 1\n";
   script += "expect " + g + "Header/Coins/Amount text 1,275\n";
   script += "expect " + g + "FlyCoin inactive\n";
   script += "tap " + g + "Controls/NameBox/Name\n";
-  script += "type Zoë\n";                                         // into the input field
+  script += "type Zoë\n";  // into the input field
   script += "expect " + g + "Header/PlayerName text Zoë\n";
   script += "key Enter\n";
-  script += "type word\n";                                        // now the letter keys
+  script += "type word\n";  // now the letter keys
   script += "key Del\n";
   script += "expect " + g + "WordBar/Word text WOR\n";
   script += "expect " + g + "WordBar/Hint inactive\n";
   script += "tap " + g + "Board/Row1\n";
   script += "wait 0.5\n";
   script += "expect " + g + "Board/Row1/Answer active\n";
-  script += "drag " + g + "Catalogue 0 -400\n";                  // scroll the sprite catalogue
+  script += "drag " + g + "Catalogue 0 -400\n";  // scroll the sprite catalogue
   script += "shot " + (dir / "gallery.png") + "\n";
   script += "dump " + (dir / "dump.json") + "\n";
   script += "prefs " + (dir / "prefs.json") + "\n";
@@ -137,10 +137,12 @@ TEST(CommandLine, ABrokenOrMissingShippedLayoutStopsTheStartWithItsName) {
     TempDir dir;
     fs::copy(SourceData(), dir.path / "content", fs::copy_options::recursive);
     const fs::path file = dir.path / "content" / "layouts" / (std::string(c.layout) + ".json");
-    if (c.text) WriteAll(file, c.text);
-    else fs::remove(file);
-    const RunResult r = RunMain({"--headless", "--data-dir", dir / "data", "--content", dir / "content",
-                                 "--bench-frames", "1"});
+    if (c.text)
+      WriteAll(file, c.text);
+    else
+      fs::remove(file);
+    const RunResult r =
+        RunMain({"--headless", "--data-dir", dir / "data", "--content", dir / "content", "--bench-frames", "1"});
     EXPECT_EQ(r.code, 2) << c.layout << ": " << r.err;
     const std::size_t line = r.err.find("wordpoll: ");
     ASSERT_NE(line, std::string::npos) << r.err;
@@ -174,7 +176,8 @@ TEST(CommandLine, WithoutADisplayItSuggestsHeadless) {
 
 TEST(CommandLine, BenchFramesReportsTimings) {
   TempDir dir;
-  const RunResult r = RunMain({"--bench-frames", "3", "--data-dir", dir / "d", "--content", SourceData(), "--scene", "GalleryScene"});
+  const RunResult r =
+      RunMain({"--bench-frames", "3", "--data-dir", dir / "d", "--content", SourceData(), "--scene", "GalleryScene"});
   ASSERT_EQ(r.code, 0) << r.err;
   EXPECT_NE(r.out.find("start to first frame"), std::string::npos);
   EXPECT_NE(r.out.find("3 frames at 720x1280: median"), std::string::npos) << r.out;

@@ -102,7 +102,9 @@ TEST_F(FrontendTest, ScreenshotsAreRgbPngsOfTheRectangle) {
   SDL_Surface* s = IMG_Load_RW(SDL_RWFromConstMem(png.data(), static_cast<int>(png.size())), 1);
   ASSERT_TRUE(s);
   SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
-  auto px = [&](int y) { return reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(argb->pixels) + y * argb->pitch)[0] & 0xFFFFFF; };
+  auto px = [&](int y) {
+    return reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(argb->pixels) + y * argb->pitch)[0] & 0xFFFFFF;
+  };
   EXPECT_EQ(px(0), 0xFF0000u);
   EXPECT_EQ(px(79), 0x0000FFu);
   SDL_FreeSurface(argb);

@@ -29,7 +29,8 @@ TEST_F(RendererTest, LaterSiblingsDrawOnTopAndInactiveNodesNot) {
   struct Case {
     int x, y;
     std::uint32_t want;
-  } cases[] = {{150, 150, 0xFF0000}, {250, 250, 0x0000FF}, {350, 350, 0x0000FF}, {50, 50, kLetterbox}, {50, 650, kLetterbox}};
+  } cases[] = {
+      {150, 150, 0xFF0000}, {250, 250, 0x0000FF}, {350, 350, 0x0000FF}, {50, 50, kLetterbox}, {50, 650, kLetterbox}};
   for (const Case& c : cases) EXPECT_EQ(Pixel(c.x, c.y), c.want) << c.x << "," << c.y;
 }
 

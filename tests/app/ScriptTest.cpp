@@ -9,11 +9,12 @@ namespace {
 TEST(ScriptParse, EveryCommandOfTheLanguageParses) {
   app::Script s;
   std::string error;
-  ASSERT_TRUE(s.Parse("# a comment\n\n"
-                      "tap Stage/A/B\ndown A\nup A\ndrag A 0 -120.5\nkey a\nkey Del\nkey ñ\n"
-                      "type two words\nwait 0.25\nshot out.png\ndump\ndump tree.json\nprefs\nprefs p.json\n"
-                      "expect A text \"Hello world\"\nexpect A text\nexpect \"A B\" active\nexpect A inactive\r\n",
-                      "s.txt", &error))
+  ASSERT_TRUE(
+      s.Parse("# a comment\n\n"
+              "tap Stage/A/B\ndown A\nup A\ndrag A 0 -120.5\nkey a\nkey Del\nkey ñ\n"
+              "type two words\nwait 0.25\nshot out.png\ndump\ndump tree.json\nprefs\nprefs p.json\n"
+              "expect A text \"Hello world\"\nexpect A text\nexpect \"A B\" active\nexpect A inactive\r\n",
+              "s.txt", &error))
       << error;
   ASSERT_EQ(s.Commands().size(), 18u);
   EXPECT_EQ(s.Commands()[0].line, 3);

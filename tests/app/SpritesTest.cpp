@@ -13,7 +13,8 @@ namespace wp::apptest {
 namespace {
 
 std::uint32_t At(const SDL_Surface* s, int x, int y) {
-  return reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(s->pixels) + static_cast<std::size_t>(y) * s->pitch)[x];
+  return reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(s->pixels) +
+                                                static_cast<std::size_t>(y) * s->pitch)[x];
 }
 
 int Alpha(const SDL_Surface* s, int x, int y) { return static_cast<int>(At(s, x, y) >> 24); }
@@ -22,9 +23,10 @@ class SpritesTest : public ::testing::Test, public RealFonts {};
 
 TEST_F(SpritesTest, EveryNameTheGameDrawsExists) {
   std::vector<std::string> required = {
-      "stage", "panel", "button_primary", "button_secondary", "rounded_rect", "coin", "gem", "star", "strike",
-      "answer_cover", "answer_face", "gift_box", "gift_lid", "badge_round_1", "badge_round_2", "badge_round_3",
-      "badge_2x", "key", "key_special", "pill", "icon_back", "slider_track", "slider_fill", "slider_handle"};
+      "stage",       "panel",         "button_primary", "button_secondary", "rounded_rect", "coin",
+      "gem",         "star",          "strike",         "answer_cover",     "answer_face",  "gift_box",
+      "gift_lid",    "badge_round_1", "badge_round_2",  "badge_round_3",    "badge_2x",     "key",
+      "key_special", "pill",          "icon_back",      "slider_track",     "slider_fill",  "slider_handle"};
   for (int i = 1; i <= 5; ++i) required.push_back("trophy_" + std::to_string(i));
   for (int i = 0; i < 12; ++i) required.push_back("avatar_" + std::to_string(i));
   const std::vector<std::string> avatars = PlayerAvatarSprites();  // what AssetController::PlayerSprites lists
@@ -66,7 +68,8 @@ TEST_F(SpritesTest, TwelveAvatarsAllDiffer) {
     app::SurfacePtr s = app::SpriteCache::Render(*def, 96, 96, 1, &fonts);
     ASSERT_TRUE(s);
     std::string bytes;
-    for (int y = 0; y < s->h; ++y) bytes.append(static_cast<const char*>(s->pixels) + static_cast<std::size_t>(y) * s->pitch, s->w * 4);
+    for (int y = 0; y < s->h; ++y)
+      bytes.append(static_cast<const char*>(s->pixels) + static_cast<std::size_t>(y) * s->pitch, s->w * 4);
     seen.insert(bytes);
   }
   EXPECT_EQ(seen.size(), 12u);

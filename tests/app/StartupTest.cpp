@@ -14,14 +14,14 @@
 #include "engine/Random.h"
 #include "engine/Resources.h"
 #include "engine/SceneManager.h"
+#include "frame/Clock.h"
 #include "frame/EventListener.h"
-#include "ui/GlobalController.h"
+#include "frame/StoreKeys.h"
 #include "services/BridgeController.h"
 #include "services/JsonLines.h"
 #include "state/AssetController.h"
-#include "frame/Clock.h"
-#include "frame/StoreKeys.h"
 #include "ui/ErrorCard.h"
+#include "ui/GlobalController.h"
 #include "ui/UiLayouts.h"
 
 #include <gtest/gtest.h>
@@ -76,7 +76,8 @@ class StartupFlow : public ::testing::Test {
     prefs = std::make_unique<Prefs>(dir / "prefs.sqlite");
     loop = std::make_unique<Loop>(Loop::Time::Virtual);
     scenes = std::make_unique<SceneManager>(*loop);
-    Engine() = EngineServices{prefs.get(), loop.get(), &resources, &platform, &random, &http, nullptr, scenes.get(), &audio};
+    Engine() =
+        EngineServices{prefs.get(), loop.get(), &resources, &platform, &random, &http, nullptr, scenes.get(), &audio};
     startup = std::make_unique<app::Startup>(*scenes, app::Startup::Options{});
   }
   void CloseServices() {

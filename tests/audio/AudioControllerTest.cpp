@@ -8,8 +8,8 @@
 #include "engine/Loop.h"
 #include "engine/Prefs.h"
 #include "engine/Random.h"
-#include "state/AssetController.h"
 #include "frame/StoreKeys.h"
+#include "state/AssetController.h"
 
 #include <gtest/gtest.h>
 
@@ -136,7 +136,8 @@ TEST_F(AudioControllerTest, SoundSwitchIsStoredAndSilencesEveryEffect) {
   EXPECT_TRUE(audio.SoundEnabled());  // default 1
   audio.SetSoundEnabled(false);
   EXPECT_EQ(prefs->GetInt(StoreKeys::SoundEnabled.literal, -1), 0);
-  for (int t = 0; t <= static_cast<int>(CustomAudioType::Star); ++t) audio.PlaySound(static_cast<CustomAudioType>(t), 0);
+  for (int t = 0; t <= static_cast<int>(CustomAudioType::Star); ++t)
+    audio.PlaySound(static_cast<CustomAudioType>(t), 0);
   EXPECT_TRUE(sink.clips.empty());
   // Turning sound off leaves the music alone.
   EXPECT_FALSE(audio.SoundEnabled());

@@ -42,8 +42,10 @@ TEST_F(ContentTest, NewerCacheIsPreferredAndAMissingCachedPackageComesFromTheShi
   ASSERT_TRUE(Settle());
   EXPECT_EQ(LevelTag(), "cache");
   EXPECT_EQ(LevelCost(), 300);
-  EXPECT_TRUE(logs.Has("LazyLoadGameAsset GetAssetsBundlePath abPath is " + (cache / "abres" / "gamedefaultasset").string()));
-  EXPECT_TRUE(logs.Has("LazyLoadStageAsset GetAssetsBundlePath abPath is " + (cache / "abres" / "englishgamestage").string()));
+  EXPECT_TRUE(
+      logs.Has("LazyLoadGameAsset GetAssetsBundlePath abPath is " + (cache / "abres" / "gamedefaultasset").string()));
+  EXPECT_TRUE(
+      logs.Has("LazyLoadStageAsset GetAssetsBundlePath abPath is " + (cache / "abres" / "englishgamestage").string()));
 
   // Without the cached economy package, that one package comes from the shipped folder, and the
   // cached levels are still used.
@@ -79,10 +81,18 @@ struct Damage {
 const Damage kDamages[] = {
     {"CachedTruncated", true, [](const std::string& b) { return b.substr(0, b.size() / 2); }},
     {"CachedEmpty", true, [](const std::string&) { return std::string(); }},
-    {"CachedGarbled", true, [](std::string b) { for (std::size_t i = 1; i < b.size(); i += 7) b[i] ^= 0x21; return b; }},
+    {"CachedGarbled", true,
+     [](std::string b) {
+       for (std::size_t i = 1; i < b.size(); i += 7) b[i] ^= 0x21;
+       return b;
+     }},
     {"CachedNotAContainer", true, [](const std::string&) { return std::string("{\"AssetBundle\": 1}"); }},
     {"ShippedTruncated", false, [](const std::string& b) { return b.substr(0, b.size() - 3); }},
-    {"ShippedGarbled", false, [](std::string b) { for (std::size_t i = 1; i < b.size(); i += 5) b[i] ^= 0x42; return b; }},
+    {"ShippedGarbled", false,
+     [](std::string b) {
+       for (std::size_t i = 1; i < b.size(); i += 5) b[i] ^= 0x42;
+       return b;
+     }},
     {"ShippedMissing", false, nullptr},
 };
 
@@ -202,7 +212,8 @@ TEST_F(ContentTest, OneChangedPackageFetchesItAndTheManifest) {
   BuildServer("1.0.1", "v2");
   StartGame();
   ASSERT_TRUE(Settle());
-  EXPECT_THAT(server.Requested(), ::testing::UnorderedElementsAre("abver.json", "abres/englishgamestage", "abres/abres"));
+  EXPECT_THAT(server.Requested(),
+              ::testing::UnorderedElementsAre("abver.json", "abres/englishgamestage", "abres/abres"));
   EXPECT_THAT(CacheFiles(), ElementsAre("abres/abres", "abres/englishgamestage"));
 }
 
@@ -213,8 +224,8 @@ TEST_F(ContentTest, WithoutAManifestEveryFileIsDownloaded) {
   StartGame();
   ASSERT_TRUE(Settle());
   EXPECT_EQ(AssetLoading::Manifest(), nullptr);
-  EXPECT_THAT(CacheFiles(), ElementsAre("abres/abres", "abres/englishgamestage", "abres/gamedefaultasset",
-                                        "abres/spaingamestage"));
+  EXPECT_THAT(CacheFiles(),
+              ElementsAre("abres/abres", "abres/englishgamestage", "abres/gamedefaultasset", "abres/spaingamestage"));
   EXPECT_EQ(ResourceController::Instance().CachedVersion(), "1.0.1");
 }
 
@@ -228,7 +239,8 @@ TEST_F(ContentTest, UpdateFromTheServerEndToEndAndTheNextStartPlaysFromTheCache)
   EXPECT_EQ(LevelTag(), "v2");
   EXPECT_EQ(ResourceController::Instance().CachedVersion(), "1.0.1");
   EXPECT_EQ(game->m_remoteVersion, "1.0.1");
-  EXPECT_TRUE(logs.Has("LoadRemoteResourceItem remoteItemUrl=" + server.Base() + "/pro/" + kAppID + "/abres/englishgamestage"));
+  EXPECT_TRUE(
+      logs.Has("LoadRemoteResourceItem remoteItemUrl=" + server.Base() + "/pro/" + kAppID + "/abres/englishgamestage"));
   const auto abver = ParseResourceConfig(ReadFile(AppFolder() / "abver.json"), "test");
   ASSERT_TRUE(abver);
   for (const ResourceItem& item : abver->ResourceItemList) {
@@ -242,8 +254,10 @@ TEST_F(ContentTest, UpdateFromTheServerEndToEndAndTheNextStartPlaysFromTheCache)
   StartGame();  // the next start
   ASSERT_TRUE(Settle());
   EXPECT_EQ(LevelTag(), "v2");
-  EXPECT_TRUE(logs.Has("LazyLoadStageAsset GetAssetsBundlePath abPath is " + (cache / "abres" / "englishgamestage").string()));
-  EXPECT_TRUE(logs.Has("LazyLoadAssetBundleMainfest GetAssetsBundlePath abPath is " + (cache / "abres" / "abres").string()));
+  EXPECT_TRUE(
+      logs.Has("LazyLoadStageAsset GetAssetsBundlePath abPath is " + (cache / "abres" / "englishgamestage").string()));
+  EXPECT_TRUE(
+      logs.Has("LazyLoadAssetBundleMainfest GetAssetsBundlePath abPath is " + (cache / "abres" / "abres").string()));
   const auto requested = server.Requested();
   EXPECT_THAT(std::vector<std::string>(requested.begin() + asked, requested.end()), ElementsAre("abver.json"));
 }
@@ -274,29 +288,62 @@ const BadAbver kBadAbvers[] = {
     {"NotJson", [](ContentTest& t) { t.server.SetFault("abver.json", Fault::NotJson); }},
     {"Status500", [](ContentTest& t) { t.server.SetFault("abver.json", Fault::Status500); }},
     {"CutMidBody", [](ContentTest& t) { t.server.SetFault("abver.json", Fault::CutMidBody); }},
-    {"NoVersion", [](ContentTest& t) { json a = t.Abver(); a.erase("Version"); t.SetAbver(a); }},
-    {"VersionNotText", [](ContentTest& t) { json a = t.Abver(); a["Version"] = 10000001; t.SetAbver(a); }},
-    {"VersionUnusable", [](ContentTest& t) { json a = t.Abver(); a["Version"] = "1.0.x"; t.SetAbver(a); }},
-    {"ListNotAList", [](ContentTest& t) { json a = t.Abver(); a["ResourceItemList"] = 5; t.SetAbver(a); }},
-    {"FileListNotText", [](ContentTest& t) { json a = t.Abver(); a["ResourceItemList"][1]["FileList"] = {1, 2}; t.SetAbver(a); }},
+    {"NoVersion",
+     [](ContentTest& t) {
+       json a = t.Abver();
+       a.erase("Version");
+       t.SetAbver(a);
+     }},
+    {"VersionNotText",
+     [](ContentTest& t) {
+       json a = t.Abver();
+       a["Version"] = 10000001;
+       t.SetAbver(a);
+     }},
+    {"VersionUnusable",
+     [](ContentTest& t) {
+       json a = t.Abver();
+       a["Version"] = "1.0.x";
+       t.SetAbver(a);
+     }},
+    {"ListNotAList",
+     [](ContentTest& t) {
+       json a = t.Abver();
+       a["ResourceItemList"] = 5;
+       t.SetAbver(a);
+     }},
+    {"FileListNotText",
+     [](ContentTest& t) {
+       json a = t.Abver();
+       a["ResourceItemList"][1]["FileList"] = {1, 2};
+       t.SetAbver(a);
+     }},
     // Thousands of packages would start thousands of transfers at once.
-    {"TooManyPackages", [](ContentTest& t) {
+    {"TooManyPackages",
+     [](ContentTest& t) {
        json a = t.Abver();
        json list = json::array();
        for (int i = 0; i < 65; ++i)
-         list.push_back(json{{"BundleName", "p" + std::to_string(i)}, {"BundleCode", "0"},
+         list.push_back(json{{"BundleName", "p" + std::to_string(i)},
+                             {"BundleCode", "0"},
                              {"FileList", {"abres/p" + std::to_string(i)}}});
        for (const json& item : a["ResourceItemList"]) list.push_back(item);
        a["ResourceItemList"] = list;
        t.SetAbver(a);
      }},
-    {"TooManyFiles", [](ContentTest& t) {
+    {"TooManyFiles",
+     [](ContentTest& t) {
        json a = t.Abver();
        json& files = a["ResourceItemList"][0]["FileList"];
        for (int i = 0; i < 300; ++i) files.push_back("abres/f" + std::to_string(i));
        t.SetAbver(a);
      }},
-    {"LargerThanAMegabyte", [](ContentTest& t) { json a = t.Abver(); a["Padding"] = std::string(1100000, 'x'); t.SetAbver(a); }},
+    {"LargerThanAMegabyte",
+     [](ContentTest& t) {
+       json a = t.Abver();
+       a["Padding"] = std::string(1100000, 'x');
+       t.SetAbver(a);
+     }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Abver, BadAbverTest, ::testing::ValuesIn(kBadAbvers),
@@ -307,14 +354,17 @@ TEST_F(ContentTest, PathsThatLeaveTheCacheAreRefusedAndCountAsFailedDownloads) {
   BuildServer("1.0.1", "v2");
   json abver = Abver();
   abver["ResourceItemList"].insert(abver["ResourceItemList"].end() - 1,
-                                   json{{"BundleName", "evil"}, {"BundleCode", "0"},
-                                        {"FileList", {"../escaped", "../../escaped", (dir.Path() / "absolute").string(),
-                                                      "abres\\back", "abres//twice", "abres/../../../escaped"}}});
+                                   json{{"BundleName", "evil"},
+                                        {"BundleCode", "0"},
+                                        {"FileList",
+                                         {"../escaped", "../../escaped", (dir.Path() / "absolute").string(),
+                                          "abres\\back", "abres//twice", "abres/../../../escaped"}}});
   SetAbver(abver);
   WriteFile(AppFolder() / "escaped", "payload");
   StartGame();
   ASSERT_TRUE(Settle());
-  EXPECT_THAT(server.Requested(), ::testing::UnorderedElementsAre("abver.json", "abres/englishgamestage", "abres/abres"));
+  EXPECT_THAT(server.Requested(),
+              ::testing::UnorderedElementsAre("abver.json", "abres/englishgamestage", "abres/abres"));
   EXPECT_FALSE(fs::exists(persistent / "escaped"));
   EXPECT_FALSE(fs::exists(dir.Path() / "escaped"));
   EXPECT_FALSE(fs::exists(dir.Path() / "absolute"));

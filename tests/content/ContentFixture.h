@@ -5,7 +5,6 @@
 // whose frames poll the real HTTP client, and the log lines written.
 #include "tools/PackTool.h"
 
-#include "state/AssetLoading.h"
 #include "content/ResourceController.h"
 #include "engine/Engine.h"
 #include "engine/Http.h"
@@ -16,6 +15,7 @@
 #include "engine/Resources.h"
 #include "frame/UtilityEncryption.h"
 #include "state/AssetController.h"
+#include "state/AssetLoading.h"
 
 #include <httplib.h>
 
@@ -95,9 +95,7 @@ class ContentServer {
     }
     auto body = std::make_shared<std::string>(ReadFile(file));
     switch (fault) {
-      case Fault::None:
-        res.set_content(*body, "application/octet-stream");
-        break;
+      case Fault::None: res.set_content(*body, "application/octet-stream"); break;
       case Fault::Status500:
         res.status = 500;
         res.set_content("server error", "text/plain");
@@ -106,9 +104,7 @@ class ContentServer {
         (*body)[body->size() / 2] ^= 0x5A;
         res.set_content(*body, "application/octet-stream");
         break;
-      case Fault::NotJson:
-        res.set_content("<html>maintenance</html>", "text/html");
-        break;
+      case Fault::NotJson: res.set_content("<html>maintenance</html>", "text/html"); break;
       case Fault::CutMidBody:
         // Announces the whole length, sends half, then drops the connection.
         res.set_content_provider(body->size(), "application/octet-stream",
@@ -165,8 +161,8 @@ class ContentTest : public ::testing::Test, public Owned {
   void BuildServer(const std::string& version, const std::string& tag, int levelCost = 200) {
     SourceTree other{dir.Path() / "src-server"};
     other.Write("1.0.0", tag, levelCost);
-    const ToolResult result = RunPack({"server", other.root.string(), serverTree.string(), "--version", version,
-                                       "--app-id", kAppID});
+    const ToolResult result =
+        RunPack({"server", other.root.string(), serverTree.string(), "--version", version, "--app-id", kAppID});
     ASSERT_EQ(result.status, 0) << result.output;
   }
   // Puts the server tree's packages into the cache as a finished update would have.
@@ -199,7 +195,8 @@ class ContentTest : public ::testing::Test, public Owned {
   }
   // Runs until loading, the version check and any downloads (and the reload after them) are over.
   bool Settle() {
-    return RunUntil([this] { return game->AssetIsLoaded && !AssetLoading::IsLoading() && !AssetLoading::IsUpdating(); });
+    return RunUntil(
+        [this] { return game->AssetIsLoaded && !AssetLoading::IsLoading() && !AssetLoading::IsUpdating(); });
   }
 
   // The tag of the loaded English levels ("v1" ...), from the first question's text.

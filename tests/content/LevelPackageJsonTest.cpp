@@ -35,7 +35,8 @@ const Case kSame[] = {
     {"UnknownFieldsSkipped", Doc(R"({"GradeNumber": 1, "Extra": {"a": [1, 2.5e3, -0.5, true, false, null, "x"]},
         "QuestionItems": [{"ID": 11, "Note": [[], {}], "AnswerItems": [{"Words": ["A"], "Big": 123456789012345678901234}]}]})")},
     {"MissingFieldsKeepDefaults", Doc(R"({"QuestionItems": [{"AnswerItems": [{}]}]})")},
-    {"NullLists", Doc(R"({"GradeNumber": 2, "QuestionItems": [{"AnswerItems": [{"Words": null}]}, {"AnswerItems": null}]})")},
+    {"NullLists",
+     Doc(R"({"GradeNumber": 2, "QuestionItems": [{"AnswerItems": [{"Words": null}]}, {"AnswerItems": null}]})")},
     {"Empty", "{}"},
     {"SpaceAround", " \n\t{ \"CommonLevels\" : [ ] } \r\n"},
     {"HugeNumbersInUnknownFields", Doc(R"({"GradeNumber": 1, "Extra": [1e308, -1e-400, 18446744073709551616]})")},
@@ -53,7 +54,9 @@ const Case kRefused[] = {
     {"LevelsIsObject", R"({"CommonLevels": {"GradeNumber": 1}})"},
     {"LevelIsNumber", R"({"CommonLevels": [5]})"},
     {"TopIsList", R"([{"CommonLevels": []}])"},
-    {"InvalidUtf8", Doc(R"({"QuestionItems": [{"Desc": "caf)" "\xC3\x28" R"("}]})")},
+    {"InvalidUtf8", Doc(R"({"QuestionItems": [{"Desc": "caf)"
+                        "\xC3\x28"
+                        R"("}]})")},
     {"ControlCharacter", Doc("{\"QuestionItems\": [{\"Desc\": \"a\x01b\"}]}")},
     {"LoneSurrogate", Doc(R"({"QuestionItems": [{"Desc": "\ud83d x"}]})")},
     {"BadEscape", Doc(R"({"QuestionItems": [{"Desc": "\q"}]})")},

@@ -22,17 +22,32 @@ TEST(VersionToNumber, ConvertsThreePartVersions) {
     std::optional<std::int32_t> number;
   };
   const Case cases[] = {
-      {"1.2.3", 10020003},   {"1.0.0", 10000000},  {"1.0.10", 10000010}, {"1.1.0", 10010000},
-      {"0.0.0", 0},          {"", 0},              {"1.0", 0},           {"1.0.0.0", 0},
+      {"1.2.3", 10020003},
+      {"1.0.0", 10000000},
+      {"1.0.10", 10000010},
+      {"1.1.0", 10010000},
+      {"0.0.0", 0},
+      {"", 0},
+      {"1.0", 0},
+      {"1.0.0.0", 0},
       {"214.0.0", 2140000000},
       // Unusable: not numbers, or too large to compare in 32 bits.
-      {"1.x.0", std::nullopt}, {"1..0", std::nullopt}, {"1.0.-1", std::nullopt}, {" 1.0.0", std::nullopt},
-      {"215.0.0", std::nullopt}, {"1.0.99999999999", std::nullopt},
+      {"1.x.0", std::nullopt},
+      {"1..0", std::nullopt},
+      {"1.0.-1", std::nullopt},
+      {" 1.0.0", std::nullopt},
+      {"215.0.0", std::nullopt},
+      {"1.0.99999999999", std::nullopt},
       // Only plain digits, and no intermediate that wraps: a wrapped value would pass for a huge
       // version and hide every genuine update after it.
-      {"2.0.-0", std::nullopt}, {"2.0.+1", std::nullopt}, {"1.1844674407370956.0", std::nullopt},
-      {"0.214748.3647", 2147483647}, {"0.214748.3648", std::nullopt}, {"1.0.0x1", std::nullopt},
-      {"1.99999999999999999999.0", std::nullopt}, {"1.0.1 ", std::nullopt},
+      {"2.0.-0", std::nullopt},
+      {"2.0.+1", std::nullopt},
+      {"1.1844674407370956.0", std::nullopt},
+      {"0.214748.3647", 2147483647},
+      {"0.214748.3648", std::nullopt},
+      {"1.0.0x1", std::nullopt},
+      {"1.99999999999999999999.0", std::nullopt},
+      {"1.0.1 ", std::nullopt},
   };
   for (const Case& c : cases) EXPECT_EQ(ResourceController::VersionToNumber(c.version), c.number) << c.version;
 }
@@ -68,7 +83,8 @@ TEST_F(ResourceControllerTest, PathsFollowTheContentLayout) {
   EXPECT_EQ(rc.GetCdnPath("abver.json", false), "https://cdn.example.org/pro/org.wordpoll.game/abver.json");
   EXPECT_EQ(rc.GetCdnPath("abres/abres", true), "https://cdn.example.org/test/org.wordpoll.game/abres/abres");
   rc.SetContentServer("", "");
-  EXPECT_EQ(rc.GetCdnPath("abver.json", false), std::string(ResourceController::kDefaultCdnUrl) + "/pro/org.wordpoll.game/abver.json");
+  EXPECT_EQ(rc.GetCdnPath("abver.json", false),
+            std::string(ResourceController::kDefaultCdnUrl) + "/pro/org.wordpoll.game/abver.json");
 }
 
 TEST_F(ResourceControllerTest, WithoutAPersistentFolderNothingPointsAtTheRoot) {
@@ -102,8 +118,8 @@ TEST_F(ResourceControllerTest, CachedVersionIsStoredAndComparedWithTheShippedOne
     bool newer;
   };
   // Newer than shipped 1.0.3 and not older than cached 1.0.5.
-  for (const Case& c : {Case{"1.0.6", true}, Case{"1.0.5", true}, Case{"1.0.4", false}, Case{"1.0.3", false},
-                        Case{"x.0.0", false}})
+  for (const Case& c :
+       {Case{"1.0.6", true}, Case{"1.0.5", true}, Case{"1.0.4", false}, Case{"1.0.3", false}, Case{"x.0.0", false}})
     EXPECT_EQ(rc.VersionCompareTo(c.target), c.newer) << c.target;
 }
 
@@ -111,9 +127,22 @@ TEST_F(ResourceControllerTest, ServerPathsOutsideTheCacheAreRefused) {
   ASSERT_TRUE(rc.Initialize());
   fs::create_directories(dir.Path() / "outside");
   fs::create_directory_symlink(dir.Path() / "outside", cache / "link");
-  const char* refused[] = {"", "/etc/passwd", "../prefs.sqlite", "abres/../../x", "abres\\englishgamestage",
-                           "abres//englishgamestage", "abres/", "/", "./abres/abres", "abres/./abres",
-                           "abres/eng lish", "abres/%2e%2e", "link/file", "link", "..", "a..b"};
+  const char* refused[] = {"",
+                           "/etc/passwd",
+                           "../prefs.sqlite",
+                           "abres/../../x",
+                           "abres\\englishgamestage",
+                           "abres//englishgamestage",
+                           "abres/",
+                           "/",
+                           "./abres/abres",
+                           "abres/./abres",
+                           "abres/eng lish",
+                           "abres/%2e%2e",
+                           "link/file",
+                           "link",
+                           "..",
+                           "a..b"};
   for (const char* path : refused) EXPECT_FALSE(rc.IsSafeCachePath(path)) << path;
   for (const char* path : {"abres/abres", "abres/englishgamestage", "extra/deep/file-1_2.bin"})
     EXPECT_TRUE(rc.IsSafeCachePath(path)) << path;

@@ -1,8 +1,8 @@
 // Walks every level the game ships, as the game reads it: the packages the build wrote, decoded
 // and parsed by the game's own reader.
 #include "content/LevelPackageJson.h"
-#include "frame/UtilityEncryption.h"
 #include "frame/LanguageType.h"
+#include "frame/UtilityEncryption.h"
 #include "quiz/TextCase.h"
 
 #include <gtest/gtest.h>

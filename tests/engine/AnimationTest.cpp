@@ -94,8 +94,10 @@ TEST_F(AnimationTest, BadClipDataIsRefusedWithItsPlace) {
   const Case cases[] = {
       {R"({"name":"A","animation":{"clips":{"x":{"tracks":[{"target":"Nope","property":"scale","keys":[[0,1]]}]}}}})",
        "targets 'Nope'"},
-      {R"({"name":"A","animation":{"clips":{"x":{"tracks":[{"property":"position","keys":[[0,1]]}]}}}})", "[time, x, y]"},
-      {R"({"name":"A","animation":{"clips":{"x":{"tracks":[{"property":"scale","keys":[[1,1],[0,2]]}]}}}})", "rising order"},
+      {R"({"name":"A","animation":{"clips":{"x":{"tracks":[{"property":"position","keys":[[0,1]]}]}}}})",
+       "[time, x, y]"},
+      {R"({"name":"A","animation":{"clips":{"x":{"tracks":[{"property":"scale","keys":[[1,1],[0,2]]}]}}}})",
+       "rising order"},
       {R"({"name":"A","animation":{"play":"y","clips":{"x":{"tracks":[]}}}})", "names no clip"},
       {R"({"name":"A","animation":{"clips":{"x":{"tracks":[{"property":"colour","keys":[[0,1]]}]}}}})", "property"},
   };

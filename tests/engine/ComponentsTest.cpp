@@ -154,9 +154,9 @@ TEST(ButtonTest, ClickRespectsInteractableAndSurvivesAHandlerThatDestroysIt) {
   b.interactable = true;
   EXPECT_TRUE(b.Click());
   b.onClick = {&root, [&] {
-    n.Destroy();  // the button and its handler go away while it runs
-    ++clicks;
-  }};
+                 n.Destroy();  // the button and its handler go away while it runs
+                 ++clicks;
+               }};
   EXPECT_TRUE(b.Click());
   EXPECT_EQ(clicks, 2);
   EXPECT_EQ(root.ChildCount(), 0u);

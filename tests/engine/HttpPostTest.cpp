@@ -83,7 +83,8 @@ TEST_F(HttpPostTest, RedirectsAreNotFollowedAndCountAsFailures) {
   for (int code : {301, 302, 303, 307, 308}) {
     for (bool forStatus : {false, true}) {
       SCOPED_TRACE(std::to_string(code) + (forStatus ? " PostForStatus" : " Post"));
-      const HttpResponse r = Send(http, "/status/" + std::to_string(code), forStatus ? std::optional<size_t>(64) : std::nullopt);
+      const HttpResponse r =
+          Send(http, "/status/" + std::to_string(code), forStatus ? std::optional<size_t>(64) : std::nullopt);
       EXPECT_FALSE(r.ok);
       EXPECT_EQ(r.status, code);
       EXPECT_EQ(r.url, Url("/status/" + std::to_string(code)));

@@ -113,9 +113,8 @@ class HttpTest : public ::testing::Test {
     });
     server_.Get("/redirect", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/hello"); });
     server_.Get("/loop", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/loop"); });
-    server_.Get("/to-file", [](const httplib::Request&, httplib::Response& res) {
-      res.set_redirect("file:///etc/hostname");
-    });
+    server_.Get("/to-file",
+                [](const httplib::Request&, httplib::Response& res) { res.set_redirect("file:///etc/hostname"); });
     server_.Get(R"(/big/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
       res.set_content(Pattern(std::stoul(req.matches[1]), 0), "application/octet-stream");
     });
@@ -207,7 +206,8 @@ TEST_F(HttpTest, PostSendsBodyContentTypeAndHeaders) {
   Http http;
   std::optional<HttpResponse> result;
   const std::string body = std::string(R"({"events":[1,2]})") + std::string(3000, ' ');
-  http.Post(Url("/post"), body, "application/json", {{"X-Token", "t1"}}, [&](HttpResponse r) { result = std::move(r); });
+  http.Post(Url("/post"), body, "application/json", {{"X-Token", "t1"}},
+            [&](HttpResponse r) { result = std::move(r); });
   PumpUntil(http, [&] { return result.has_value(); });
   ASSERT_TRUE(result->ok) << result->error;
   EXPECT_TRUE(result->body == "application/json|t1|" + body);
@@ -371,8 +371,8 @@ TEST_F(HttpTest, CancelledRequestsNeverCallBack) {
   Http http;
   RawServer stalled(std::nullopt);
   int stalled_calls = 0, third_calls = 0;
-  auto stalled_request = http.Get("http://127.0.0.1:" + std::to_string(stalled.port()) + "/x",
-                                  [&](HttpResponse) { ++stalled_calls; });
+  auto stalled_request =
+      http.Get("http://127.0.0.1:" + std::to_string(stalled.port()) + "/x", [&](HttpResponse) { ++stalled_calls; });
   http.Poll();
   EXPECT_TRUE(http.IsPending(stalled_request));
   EXPECT_TRUE(http.Cancel(stalled_request));

@@ -162,9 +162,11 @@ TEST(BinderTest, BindsByPathAndFailsLoudlyOnMissingNodesAndComponents) {
   EXPECT_FALSE(bind.Get<Button>("BackImage/Title"));
   EXPECT_FALSE(bind.Ok());
   ASSERT_EQ(bind.Errors().size(), 2u);
-  EXPECT_EQ(bind.Errors()[0], "layout 'layouts/GameSetPopup.json': node 'PopupModlue/GameSetPopup/BackImage/Ok' is missing");
-  EXPECT_EQ(bind.Errors()[1],
-            "layout 'layouts/GameSetPopup.json': node 'PopupModlue/GameSetPopup/BackImage/Title' has no Button component");
+  EXPECT_EQ(bind.Errors()[0],
+            "layout 'layouts/GameSetPopup.json': node 'PopupModlue/GameSetPopup/BackImage/Ok' is missing");
+  EXPECT_EQ(
+      bind.Errors()[1],
+      "layout 'layouts/GameSetPopup.json': node 'PopupModlue/GameSetPopup/BackImage/Title' has no Button component");
   EXPECT_EQ(log.Errors(), 2);
 }
 

@@ -26,8 +26,10 @@ TEST(PathCurveTest, PassesThroughEveryPointAndMatchesTheCatmullRomFormula) {
   EXPECT_LT(closest, 0.5f);
   // Uniform Catmull-Rom with held ends: the midpoint of the first segment.
   const Vec2 mid = CatmullRom(a, a, b, c, 0.5f);
-  EXPECT_NEAR(mid.x, 0.5f * (2 * a.x + (b.x - a.x) * 0.5f + (2 * a.x - 5 * a.x + 4 * b.x - c.x) * 0.25f +
-                             (3 * a.x - a.x - 3 * b.x + c.x) * 0.125f), 1e-3f);
+  EXPECT_NEAR(mid.x,
+              0.5f * (2 * a.x + (b.x - a.x) * 0.5f + (2 * a.x - 5 * a.x + 4 * b.x - c.x) * 0.25f +
+                      (3 * a.x - a.x - 3 * b.x + c.x) * 0.125f),
+              1e-3f);
   // Constant speed: equal fractions cover equal lengths.
   float first = 0, last = 0;
   for (int i = 0; i < 10; ++i) first += Dist(curve.At(i / 100.0f), curve.At((i + 1) / 100.0f));

@@ -51,13 +51,20 @@ TEST(PlatformLanguage, LocaleNamesGiveCodeRegionAndName) {
     const char* region;
     const char* name;
   } cases[] = {
-      {"pt_PT.UTF-8", "pt", "PT", "Portuguese"}, {"en_US", "en", "US", "English"},
-      {"de", "de", "", "German"},                {"sr_RS@latin", "sr", "RS", "Serbian"},
-      {"fr-CA", "fr", "CA", "French"},           {"es_419.UTF-8", "es", "419", "Spanish"},
-      {"tr_TR.ISO-8859-9", "tr", "TR", "Turkish"}, {"zz_ZZ", "zz", "ZZ", "Unknown"},
-      {"C", "en", "", "English"},                {"C.UTF-8", "en", "", "English"},
-      {"POSIX", "en", "", "English"},            {"", "en", "", "English"},
-      {"12_34", "en", "", "English"},            {"ja_JP.eucJP", "ja", "JP", "Japanese"},
+      {"pt_PT.UTF-8", "pt", "PT", "Portuguese"},
+      {"en_US", "en", "US", "English"},
+      {"de", "de", "", "German"},
+      {"sr_RS@latin", "sr", "RS", "Serbian"},
+      {"fr-CA", "fr", "CA", "French"},
+      {"es_419.UTF-8", "es", "419", "Spanish"},
+      {"tr_TR.ISO-8859-9", "tr", "TR", "Turkish"},
+      {"zz_ZZ", "zz", "ZZ", "Unknown"},
+      {"C", "en", "", "English"},
+      {"C.UTF-8", "en", "", "English"},
+      {"POSIX", "en", "", "English"},
+      {"", "en", "", "English"},
+      {"12_34", "en", "", "English"},
+      {"ja_JP.eucJP", "ja", "JP", "Japanese"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.locale);
@@ -160,7 +167,7 @@ TEST(PlatformUrl, OnlyWebUrlsWithAHostAreOpened) {
       {"https://play.example.com/store?id=org.wordpoll.game", true},
       {"HTTP://example.com", true},
       {"http://example.com/a?b=$(rm -rf ~)", false},  // spaces are not part of a URL
-      {"http://example.com/a?b=$(id);c=`id`", true},   // harmless: never seen by a shell
+      {"http://example.com/a?b=$(id);c=`id`", true},  // harmless: never seen by a shell
       {"file:///etc/passwd", false},
       {"javascript:alert(1)", false},
       {"mailto:someone@example.com", true},
@@ -191,9 +198,12 @@ TEST(PlatformUrl, TheOpenerGetsTheUrlAsOneArgumentWithoutAShell) {
   const auto script = dir.Path() / "opener";
   const auto args = dir.Path() / "args";
   wp::support::WriteFile(script,
-                       "#!/bin/sh\n"
-                       "printf '%s\\n%s' \"$#\" \"$1\" > \"" + args.string() + ".tmp\"\n"
-                       "mv \"" + args.string() + ".tmp\" \"" + args.string() + "\"\n");
+                         "#!/bin/sh\n"
+                         "printf '%s\\n%s' \"$#\" \"$1\" > \"" +
+                             args.string() +
+                             ".tmp\"\n"
+                             "mv \"" +
+                             args.string() + ".tmp\" \"" + args.string() + "\"\n");
   chmod(script.c_str(), 0755);
 
   const std::string url = "https://example.com/?a=1&b=$(touch${IFS}" + (dir.Path() / "pwned").string() +

@@ -12,8 +12,8 @@
 
 #include <chrono>
 #include <climits>
-#include <fstream>
 #include <cstring>
+#include <fstream>
 #include <map>
 #include <random>
 
@@ -72,7 +72,7 @@ TEST_F(PrefsTest, MissingKeysAndOtherTypesReadAsTheDefault) {
   EXPECT_FALSE(prefs.HasKey("missing"));
   EXPECT_EQ(prefs.GetInt("coins", 1), 1500);
   EXPECT_EQ(prefs.GetString("coins", "def"), "def");  // holds an int
-  EXPECT_EQ(prefs.GetInt("name", 42), 42);             // holds a text
+  EXPECT_EQ(prefs.GetInt("name", 42), 42);            // holds a text
   EXPECT_TRUE(prefs.HasKey("name"));
 
   // A later write of the other type replaces the value and its type.
@@ -182,8 +182,9 @@ void MakeBrokenPages(const std::string& path) {
     RawDb raw(path);
     raw.Exec("PRAGMA journal_mode=DELETE");
     raw.Exec("CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value ANY NOT NULL) STRICT, WITHOUT ROWID");
-    raw.Exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
-             "INSERT INTO prefs SELECT 'key' || i, printf('%.100c', 'v') FROM n");
+    raw.Exec(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
+        "INSERT INTO prefs SELECT 'key' || i, printf('%.100c', 'v') FROM n");
   }
   // Keep the header page, scribble over the b-tree pages behind it.
   std::string bytes = wp::support::ReadFile(path);
@@ -239,7 +240,8 @@ TEST_F(PrefsTest, RowsOutsideADamagedPageAreSalvagedIntoTheFreshStore) {
   auto key = [](int i) { return "key" + std::to_string(100000 + i); };
   {
     Prefs prefs(path);
-    for (int i = 0; i < kRows; ++i) ASSERT_TRUE(i % 2 ? prefs.SetInt(key(i), i) : prefs.SetString(key(i), "text " + std::to_string(i)));
+    for (int i = 0; i < kRows; ++i)
+      ASSERT_TRUE(i % 2 ? prefs.SetInt(key(i), i) : prefs.SetString(key(i), "text " + std::to_string(i)));
     ASSERT_TRUE(prefs.Save());
   }
   // Garble one page in the middle of the file (4096-byte pages).
@@ -488,7 +490,8 @@ TEST_F(PrefsTest, EveryReportedWriteSurvivesSigkillAtRandomMoments) {
     };
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(delay_ms(rng));
     while (std::chrono::steady_clock::now() < deadline) {
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+      const auto left =
+          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
       read_some(static_cast<int>(std::max<long>(left.count(), 0)));
     }
     kill(pid, SIGKILL);

@@ -62,8 +62,14 @@ TEST_F(ResourcesTest, MissingAssetsAreNulloptWithoutAnError) {
 }
 
 TEST_F(ResourcesTest, NamesThatCouldLeaveTheFolderAreRefused) {
-  const char* refused[] = {"../secret", "Stage/../../secret", "/etc/hostname", "Stage\\EnglishGameStage",
-                           "",          "Stage//EnglishGameStage", "./GlobalConfig", "Stage/",
+  const char* refused[] = {"../secret",
+                           "Stage/../../secret",
+                           "/etc/hostname",
+                           "Stage\\EnglishGameStage",
+                           "",
+                           "Stage//EnglishGameStage",
+                           "./GlobalConfig",
+                           "Stage/",
                            "Glob\nalConfig"};
   for (const char* name : refused) {
     SCOPED_TRACE(name);

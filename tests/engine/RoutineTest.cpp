@@ -103,8 +103,8 @@ TEST_F(RoutineTest, AwaitingAChildRunsItToItsEnd) {
   };
   loop.Start(owner.Ref(), parent());
   loop.Advance(1.0);
-  EXPECT_EQ(trace, (std::vector<std::string>{"parent@0.000000", "a-in@0.000000", "a-out@0.100000",
-                                             "b-in@0.100000", "b-out@0.300000", "parent-end@0.300000"}));
+  EXPECT_EQ(trace, (std::vector<std::string>{"parent@0.000000", "a-in@0.000000", "a-out@0.100000", "b-in@0.100000",
+                                             "b-out@0.300000", "parent-end@0.300000"}));
 }
 
 TEST_F(RoutineTest, ExceptionsReachTheAwaitingRoutineOrEndOnlyTheirOwnRoutine) {
@@ -134,8 +134,8 @@ TEST_F(RoutineTest, ExceptionsReachTheAwaitingRoutineOrEndOnlyTheirOwnRoutine) {
   loop.Start(owner.Ref(), catching());
   loop.Start(owner.Ref(), bystander());
   loop.Advance(0.5);
-  EXPECT_EQ(trace, (std::vector<std::string>{"caught no level data@0.100000", "caught-after@0.200000",
-                                             "bystander@0.300000"}));
+  EXPECT_EQ(trace,
+            (std::vector<std::string>{"caught no level data@0.100000", "caught-after@0.200000", "bystander@0.300000"}));
   EXPECT_FALSE(loop.IsScheduled(u));
   EXPECT_EQ(log.Errors(), 1);
   EXPECT_TRUE(log.HasError({"routine", "no level data"}));

@@ -109,9 +109,9 @@ TEST_F(SceneManagerTest, ASceneMayAskForTheSwitchFromItsOwnCallback) {
   Node* play = scenes.SceneRoot()->Find("Play");
   std::string after;
   play->Get<Button>()->onClick = {play, [&, play] {
-    scenes.LoadScene("GameScene");
-    after = play->Name();  // the button is still alive while its handler runs
-  }};
+                                    scenes.LoadScene("GameScene");
+                                    after = play->Name();  // the button is still alive while its handler runs
+                                  }};
   play->Get<Button>()->Click();
   EXPECT_EQ(after, "Play");
   EXPECT_EQ(scenes.PendingScene(), "GameScene");

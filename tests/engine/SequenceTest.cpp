@@ -50,10 +50,11 @@ void PlayOpen(Node& popup, Node& panel, std::function<void()> showOver) {
 // Close: scale to 1.1 over 0.15 s (in-out cubic); then fade to 0 over 0.2 s alongside scaling to
 // 0 over 0.25 s (in-out cubic); at the end the continuation runs, then the popup hides.
 void PlayClose(Node& popup, Node& panel, std::function<void()> hideOver) {
-  Sequence::Create(popup.Ref(), {
-                                    Tween::Scale(panel, 1.1f, 0.15)->SetEase(Ease::InOutCubic),
-                                    {Tween::Fade(popup, 0, 0.2), Tween::Scale(panel, 0, 0.25)->SetEase(Ease::InOutCubic)},
-                                })
+  Sequence::Create(popup.Ref(),
+                   {
+                       Tween::Scale(panel, 1.1f, 0.15)->SetEase(Ease::InOutCubic),
+                       {Tween::Fade(popup, 0, 0.2), Tween::Scale(panel, 0, 0.25)->SetEase(Ease::InOutCubic)},
+                   })
       ->OnComplete([&popup, hideOver] {
         if (hideOver) hideOver();
         popup.SetActive(false);
@@ -155,17 +156,18 @@ TEST_F(SequenceTest, AppendJoinInsertAndCallbacksLandAtTheirTimes) {
       ->OnComplete(Mark("complete"));
   EXPECT_DOUBLE_EQ(seq->Duration(), 0.9);
   loop.Advance(2);
-  EXPECT_EQ(trace, (std::vector<std::string>{"joined-end@0.100", "inserted-end@0.100", "a-end@0.200",
-                                             "after-a@0.200", "after-gap@0.500", "late@0.900", "complete@0.900"}));
+  EXPECT_EQ(trace, (std::vector<std::string>{"joined-end@0.100", "inserted-end@0.100", "a-end@0.200", "after-a@0.200",
+                                             "after-gap@0.500", "late@0.900", "complete@0.900"}));
 }
 
 TEST_F(SequenceTest, StepsOfAnInitializerListStartWhenTheLongestItemOfTheLastEnds) {
-  auto seq = Sequence::Create(popup.Ref(), {
-                                               {Tween::Value(popup.Ref(), 0, 1, 0.1, [](float) {}), Sequence::Interval{0.3}},
-                                               Mark("second-step"),
-                                               {Mark("third-a"), Tween::LocalMoveX(panel, 5, 0.2)},
-                                               Sequence::Interval{0.1},
-                                           });
+  auto seq =
+      Sequence::Create(popup.Ref(), {
+                                        {Tween::Value(popup.Ref(), 0, 1, 0.1, [](float) {}), Sequence::Interval{0.3}},
+                                        Mark("second-step"),
+                                        {Mark("third-a"), Tween::LocalMoveX(panel, 5, 0.2)},
+                                        Sequence::Interval{0.1},
+                                    });
   seq->OnComplete(Mark("complete"));
   EXPECT_DOUBLE_EQ(seq->Duration(), 0.6);
   loop.Advance(1);
@@ -174,11 +176,12 @@ TEST_F(SequenceTest, StepsOfAnInitializerListStartWhenTheLongestItemOfTheLastEnd
 
 TEST_F(SequenceTest, AStepHandsTheRestOfItsFrameToTheNext) {
   std::vector<float> second;
-  Sequence::Create(popup.Ref(), {
-                                    Tween::Value(popup.Ref(), 0, 1, 0.1, [](float) {})->SetEase(Ease::Linear),
-                                    Tween::Value(popup.Ref(), 0, 1, 0.1, [&](float v) { second.push_back(v); })
-                                        ->SetEase(Ease::Linear),
-                                });
+  Sequence::Create(
+      popup.Ref(),
+      {
+          Tween::Value(popup.Ref(), 0, 1, 0.1, [](float) {})->SetEase(Ease::Linear),
+          Tween::Value(popup.Ref(), 0, 1, 0.1, [&](float v) { second.push_back(v); })->SetEase(Ease::Linear),
+      });
   for (int i = 0; i < 7; ++i) loop.RunFrame();
   // Frame 6 ends a hair after 0.1 s, so the second tween already starts there; frame 7 is at
   // 0.1167 s, a sixth of the way into it.
@@ -190,11 +193,12 @@ TEST_F(SequenceTest, AStepHandsTheRestOfItsFrameToTheNext) {
 TEST_F(SequenceTest, OneLongFrameRunsEverythingInTimeOrder) {
   panel.SetScale(1);
   float seenByCallback = -1;
-  Sequence::Create(popup.Ref(), {
-                                    Tween::Scale(panel, 3, 0.1),
-                                    [&] { seenByCallback = panel.Scale().x; },
-                                    Tween::Scale(panel, 4, 0.1)->SetEase(Ease::Linear),
-                                })
+  Sequence::Create(popup.Ref(),
+                   {
+                       Tween::Scale(panel, 3, 0.1),
+                       [&] { seenByCallback = panel.Scale().x; },
+                       Tween::Scale(panel, 4, 0.1)->SetEase(Ease::Linear),
+                   })
       ->OnComplete(Mark("complete"));
   loop.Step(Loop::ToTicks(0.15));
   EXPECT_EQ(seenByCallback, 3);
@@ -216,7 +220,8 @@ TEST_F(SequenceTest, DelayKillAndKillWithCompletion) {
   EXPECT_FALSE(part->IsPlaying());
 
   trace.clear();
-  auto seq = Sequence::Create(popup.Ref(), {Tween::LocalMoveX(panel, 50, 1), Mark("middle"), Sequence::Interval{1}, Mark("last")})
+  auto seq = Sequence::Create(popup.Ref(),
+                              {Tween::LocalMoveX(panel, 50, 1), Mark("middle"), Sequence::Interval{1}, Mark("last")})
                  ->OnComplete(Mark("complete"));
   loop.Advance(0.5);
   seq->Kill(true);

@@ -34,7 +34,11 @@ TEST_F(TweenTest, EachKindMovesItsPropertyWithEasingAndEndsExactlyOnTarget) {
   };
   const std::vector<Case> cases = {
       {"scale", [](Node& n) { return Tween::Scale(n, 3, 1); }, [](Node& n) { return n.Scale().y; }, 2, 3},
-      {"local move", [](Node& n) { return Tween::LocalMove(n, {10, 50}, 1); }, [](Node& n) { return n.Position().y; }, 30, 50},
+      {"local move",
+       [](Node& n) {
+         return Tween::LocalMove(n, {10, 50}, 1);
+       },
+       [](Node& n) { return n.Position().y; }, 30, 50},
       {"local x", [](Node& n) { return Tween::LocalMoveX(n, 30, 1); }, [](Node& n) { return n.Position().x; }, 20, 30},
       {"local y", [](Node& n) { return Tween::LocalMoveY(n, -10, 1); }, [](Node& n) { return n.Position().y; }, 0, -10},
       {"fade", [](Node& n) { return Tween::Fade(n, 0, 1); }, [](Node& n) { return n.Opacity(); }, 0.5f, 0},

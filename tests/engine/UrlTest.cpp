@@ -21,12 +21,18 @@ TEST(Url, OneMailAddressOnly) {
     const char* address;
     bool ok;
   } cases[] = {
-      {"support@wordpoll.org", true},  {"first.last+tag@mail.example.co", true},
-      {"a@b", false},                  {"@wordpoll.org", false},
-      {"a@@wordpoll.org", false},      {"a,b@wordpoll.org", false},
-      {"a@wordpoll.org,b@x.org", false}, {"a b@wordpoll.org", false},
-      {"a@-wordpoll.org", false},      {"a@wordpoll..org", false},
-      {"a@wordpoll.org?cc=x@y.org", false}, {"", false},
+      {"support@wordpoll.org", true},
+      {"first.last+tag@mail.example.co", true},
+      {"a@b", false},
+      {"@wordpoll.org", false},
+      {"a@@wordpoll.org", false},
+      {"a,b@wordpoll.org", false},
+      {"a@wordpoll.org,b@x.org", false},
+      {"a b@wordpoll.org", false},
+      {"a@-wordpoll.org", false},
+      {"a@wordpoll..org", false},
+      {"a@wordpoll.org?cc=x@y.org", false},
+      {"", false},
   };
   for (const Case& c : cases) EXPECT_EQ(url::IsMailAddress(c.address), c.ok) << c.address;
   EXPECT_EQ(url::MailTo("a@wordpoll.org,b@x.org", "s", "b"), "");
@@ -48,18 +54,18 @@ TEST(Url, MailToRoundTripsAndNoTypedTextAddsAHeader) {
 
 TEST(Url, ParseRefusesEveryOtherMailtoForm) {
   for (const char* refused : {
-           "mailto:a@x.org?subject=a&bcc=evil@x.org",       // another header
-           "mailto:a@x.org?cc=evil@x.org",                  // another recipient
+           "mailto:a@x.org?subject=a&bcc=evil@x.org",  // another header
+           "mailto:a@x.org?cc=evil@x.org",             // another recipient
            "mailto:a@x.org?to=evil@x.org",
-           "mailto:a@x.org?subject=a&subject=b",            // a header twice
+           "mailto:a@x.org?subject=a&subject=b",               // a header twice
            "mailto:a@x.org?subject=a%0D%0ABcc:%20evil@x.org",  // a line break in the subject
-           "mailto:a@x.org?subject=a b",                    // raw space
-           "mailto:a@x.org?body=a\nb",                      // raw line break
-           "mailto:a@x.org?body=%00",                       // a NUL in the body
-           "mailto:a@x.org,b@x.org",                        // two addresses
-           "mailto:a%40x.org",                              // an escaped address
-           "mailto:?subject=a",                             // no address
-           "mailto:a@x.org?subject",                        // a field without "="
+           "mailto:a@x.org?subject=a b",                       // raw space
+           "mailto:a@x.org?body=a\nb",                         // raw line break
+           "mailto:a@x.org?body=%00",                          // a NUL in the body
+           "mailto:a@x.org,b@x.org",                           // two addresses
+           "mailto:a%40x.org",                                 // an escaped address
+           "mailto:?subject=a",                                // no address
+           "mailto:a@x.org?subject",                           // a field without "="
            "mailto:a@x.org?body=%G1",
        }) {
     EXPECT_FALSE(url::ParseMailTo(refused)) << refused;

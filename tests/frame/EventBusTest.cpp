@@ -56,8 +56,7 @@ TEST(OnHandleEventCallback, EqualWhenOwnerAndMethodAreTheSame) {
 
   // A method declared in a base class binds the same whether named through the base or not.
   Derived d;
-  EXPECT_EQ(OnHandleEventCallback(&d, &Base::Handle),
-            OnHandleEventCallback(static_cast<Base*>(&d), &Base::Handle));
+  EXPECT_EQ(OnHandleEventCallback(&d, &Base::Handle), OnHandleEventCallback(static_cast<Base*>(&d), &Base::Handle));
   OnHandleEventCallback(&d, &Base::Virtual)(1, nullptr);  // dispatches virtually
   EXPECT_EQ(d.overrides, 1);
 }
@@ -93,46 +92,76 @@ struct MutationCase {
 };
 
 const MutationCase kMutationCases[] = {
-    {"MiddleRemovesItself", [](Dispatch& f) { f.b.action = [&f] { f.Remove(f.b); }; },
-     {"A", "B", "C"}, {"A", "C"}},
-    {"FirstRemovesItself", [](Dispatch& f) { f.a.action = [&f] { f.Remove(f.a); }; },
-     {"A", "B", "C"}, {"B", "C"}},
-    {"LastRemovesItself", [](Dispatch& f) { f.c.action = [&f] { f.Remove(f.c); }; },
-     {"A", "B", "C"}, {"A", "B"}},
-    {"RemovedBeforeItsTurnIsNotCalled", [](Dispatch& f) { f.a.action = [&f] { f.Remove(f.c); }; },
-     {"A", "B"}, {"A", "B"}},
-    {"RemovingAnEarlierOneLeavesTheRest", [](Dispatch& f) { f.c.action = [&f] { f.Remove(f.a); }; },
-     {"A", "B", "C"}, {"B", "C"}},
+    {"MiddleRemovesItself", [](Dispatch& f) { f.b.action = [&f] { f.Remove(f.b); }; }, {"A", "B", "C"}, {"A", "C"}},
+    {"FirstRemovesItself", [](Dispatch& f) { f.a.action = [&f] { f.Remove(f.a); }; }, {"A", "B", "C"}, {"B", "C"}},
+    {"LastRemovesItself", [](Dispatch& f) { f.c.action = [&f] { f.Remove(f.c); }; }, {"A", "B", "C"}, {"A", "B"}},
+    {"RemovedBeforeItsTurnIsNotCalled",
+     [](Dispatch& f) { f.a.action = [&f] { f.Remove(f.c); }; },
+     {"A", "B"},
+     {"A", "B"}},
+    {"RemovingAnEarlierOneLeavesTheRest",
+     [](Dispatch& f) { f.c.action = [&f] { f.Remove(f.a); }; },
+     {"A", "B", "C"},
+     {"B", "C"}},
     {"RemovesItselfAndItsSuccessor",
-     [](Dispatch& f) { f.a.action = [&f] { f.Remove(f.a); f.Remove(f.b); }; },
-     {"A", "C"}, {"C"}},
-    {"AdditionRunsInTheSameEmission", [](Dispatch& f) { f.a.action = [&f] { f.Add(f.d); }; },
-     {"A", "B", "C", "D"}, {"A", "B", "C", "D"}},
-    {"AdditionByTheLastRunsInTheSameEmission", [](Dispatch& f) { f.c.action = [&f] { f.Add(f.d); }; },
-     {"A", "B", "C", "D"}, {"A", "B", "C", "D"}},
+     [](Dispatch& f) {
+       f.a.action = [&f] {
+         f.Remove(f.a);
+         f.Remove(f.b);
+       };
+     },
+     {"A", "C"},
+     {"C"}},
+    {"AdditionRunsInTheSameEmission",
+     [](Dispatch& f) { f.a.action = [&f] { f.Add(f.d); }; },
+     {"A", "B", "C", "D"},
+     {"A", "B", "C", "D"}},
+    {"AdditionByTheLastRunsInTheSameEmission",
+     [](Dispatch& f) { f.c.action = [&f] { f.Add(f.d); }; },
+     {"A", "B", "C", "D"},
+     {"A", "B", "C", "D"}},
     {"RemovedAndAddedAgainMovesToTheEnd",
-     [](Dispatch& f) { f.a.action = [&f] { f.Remove(f.b); f.Add(f.b); }; },
-     {"A", "C", "B"}, {"A", "C", "B"}},
-    {"ClearStopsTheEmission", [](Dispatch& f) { f.b.action = [&f] { f.handler.ClearAll(); }; },
-     {"A", "B"}, {}},
+     [](Dispatch& f) {
+       f.a.action = [&f] {
+         f.Remove(f.b);
+         f.Add(f.b);
+       };
+     },
+     {"A", "C", "B"},
+     {"A", "C", "B"}},
+    {"ClearStopsTheEmission", [](Dispatch& f) { f.b.action = [&f] { f.handler.ClearAll(); }; }, {"A", "B"}, {}},
     {"ClearThenAddRunsOnlyTheNewOne",
-     [](Dispatch& f) { f.b.action = [&f] { f.handler.ClearAll(); f.Add(f.d); }; },
-     {"A", "B", "D"}, {"D"}},
+     [](Dispatch& f) {
+       f.b.action = [&f] {
+         f.handler.ClearAll();
+         f.Add(f.d);
+       };
+     },
+     {"A", "B", "D"},
+     {"D"}},
     {"NestedEmissionRunsTheWholeListInside",
      [](Dispatch& f) {
        f.a.action = [&f] {
-         if (!f.nested) { f.nested = true; f.handler.Emit(1, nullptr); }
+         if (!f.nested) {
+           f.nested = true;
+           f.handler.Emit(1, nullptr);
+         }
        };
      },
-     {"A", "A", "B", "C", "B", "C"}, {"A", "B", "C"}},
+     {"A", "A", "B", "C", "B", "C"},
+     {"A", "B", "C"}},
     {"RemovalInsideANestedEmissionHoldsForTheOuterOne",
      [](Dispatch& f) {
        f.a.action = [&f] {
-         if (!f.nested) { f.nested = true; f.handler.Emit(1, nullptr); }
+         if (!f.nested) {
+           f.nested = true;
+           f.handler.Emit(1, nullptr);
+         }
        };
        f.b.action = [&f] { f.Remove(f.c); };
      },
-     {"A", "A", "B", "B"}, {"A", "B"}},
+     {"A", "A", "B", "B"},
+     {"A", "B"}},
 };
 
 void PrintTo(const MutationCase& mutation, std::ostream* out) { *out << mutation.name; }
@@ -148,8 +177,7 @@ TEST_P(MutationDuringEmit, FollowsTheEmissionRules) {
   EXPECT_EQ(f.handler.Count(), mutation.after.size());
 }
 
-INSTANTIATE_TEST_SUITE_P(EventCallbackHandler, MutationDuringEmit,
-                         ::testing::ValuesIn(kMutationCases),
+INSTANTIATE_TEST_SUITE_P(EventCallbackHandler, MutationDuringEmit, ::testing::ValuesIn(kMutationCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(EventCallbackHandler, FailureInACallbackStopsTheEmissionAndReachesTheEmitter) {
@@ -293,7 +321,7 @@ TEST(EventListener, DuplicateSubscriptionIsOneAndOneOffRemovesIt) {
   bus.Emit(EnumEvent::Input);
   EXPECT_EQ(r.calls, 1);
   bus.Off(EnumEvent::Input, r.Cb());
-  bus.Off(EnumEvent::Input, r.Cb());    // again: ignored
+  bus.Off(EnumEvent::Input, r.Cb());      // again: ignored
   bus.Off(EnumEvent::RoundOver, r.Cb());  // key never used: ignored
   bus.Emit(EnumEvent::Input);
   EXPECT_EQ(r.calls, 1);

@@ -49,9 +49,7 @@ class LocalizationTest : public ::testing::Test {
     prefs = std::make_unique<Prefs>((folder_.Path() / "prefs.sqlite").string());
     Engine().prefs = prefs.get();
   }
-  void WriteTables(const std::string& text) {
-    folder_.Write("Resources/LocalizationConfig.json", text);
-  }
+  void WriteTables(const std::string& text) { folder_.Write("Resources/LocalizationConfig.json", text); }
   void RemoveTables() { std::filesystem::remove(folder_.Path() / "Resources/LocalizationConfig.json"); }
   int Stored() const { return prefs->GetInt("gp_gbl_languageType", -1); }
 
@@ -69,12 +67,9 @@ TEST_F(LocalizationTest, FirstStartStoresTheDeviceLanguageAndLaterStartsKeepIt) 
     const char* device;
     LanguageType chosen;
   } cases[] = {
-      {"es_ES.UTF-8", LanguageType::Spain},
-      {"pt_BR.UTF-8", LanguageType::Portugal},
-      {"en_GB.UTF-8", LanguageType::English},
-      {"fr_FR.UTF-8", LanguageType::English},  // French content does not ship
-      {"tr_TR.UTF-8", LanguageType::English},
-      {"zh_CN.UTF-8", LanguageType::English},  // no such language type at all
+      {"es_ES.UTF-8", LanguageType::Spain},   {"pt_BR.UTF-8", LanguageType::Portugal},
+      {"en_GB.UTF-8", LanguageType::English}, {"fr_FR.UTF-8", LanguageType::English},  // French content does not ship
+      {"tr_TR.UTF-8", LanguageType::English}, {"zh_CN.UTF-8", LanguageType::English},  // no such language type at all
       {"C", LanguageType::English},
   };
   for (const auto& c : cases) {
@@ -130,8 +125,8 @@ TEST_F(LocalizationTest, TextTablesAndTheirFallbacks) {
     const char* round;
   } cases[] = {
       {LanguageType::English, "EN", "Hint", "Round"},
-      {LanguageType::Spain, "ES", "Pista", "????"},         // key missing from the table
-      {LanguageType::Portugal, "PT", "Dica", "????"},       // first entry wins
+      {LanguageType::Spain, "ES", "Pista", "????"},    // key missing from the table
+      {LanguageType::Portugal, "PT", "Dica", "????"},  // first entry wins
       {LanguageType::English, "EN", "Hint", "Round"},
   };
   for (const auto& c : cases) {
@@ -170,7 +165,10 @@ TEST_F(LocalizationTest, MissingOrBrokenTablesGiveDefaults) {
   };
   SetDevice("es_ES.UTF-8");
   for (const auto& c : cases) {
-    if (c.file) WriteTables(*c.file); else RemoveTables();
+    if (c.file)
+      WriteTables(*c.file);
+    else
+      RemoveTables();
     support::LogCapture log;
     LocalizationController controller;
     controller.Initialize();
@@ -222,8 +220,8 @@ TEST_F(LocalizationTest, PicturesAreSpriteNamesOfTheCurrentLanguage) {
     int type;
     const char* english;
   } cases[] = {
-      {0, "logo_en"}, {1, "faith_en"}, {5, "turn_table_en"}, {19, "round_logo_en"}, {20, "points_en"},
-      {21, "logo_en"}, {-1, "logo_en"}, {1000, "logo_en"},
+      {0, "logo_en"},    {1, "faith_en"}, {5, "turn_table_en"}, {19, "round_logo_en"},
+      {20, "points_en"}, {21, "logo_en"}, {-1, "logo_en"},      {1000, "logo_en"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(LocalizationController::GetLoacalImageForType(c.type), c.english) << c.type;

@@ -33,7 +33,8 @@ TEST(TextKeys, EveryKeyTheCodeAsksForIsInTheKeyList) {
   // The localized-text calls and the thin wrappers screens use around them.
   const std::regex call(R"((?:GetLocaleText|GetLocaleTextForKey|SessionText)\(\s*"([^"]+)\")");
   int calls = 0;
-  for (const char* folder : {"app", "frame", "quiz", "session", "state", "content", "ui", "locale", "audio", "services"}) {
+  for (const char* folder :
+       {"app", "frame", "quiz", "session", "state", "content", "ui", "locale", "audio", "services"}) {
     if (!fs::exists(root / folder)) continue;
     for (const auto& entry : fs::recursive_directory_iterator(root / folder)) {
       const auto ext = entry.path().extension();
@@ -41,8 +42,8 @@ TEST(TextKeys, EveryKeyTheCodeAsksForIsInTheKeyList) {
       const std::string text = ReadAll(entry.path());
       for (std::sregex_iterator it(text.begin(), text.end(), call), end; it != end; ++it) {
         ++calls;
-        EXPECT_TRUE(listed.count((*it)[1].str()))
-            << entry.path().lexically_relative(root).string() << " asks for \"" << (*it)[1] << "\", which keys.txt lacks";
+        EXPECT_TRUE(listed.count((*it)[1].str())) << entry.path().lexically_relative(root).string() << " asks for \""
+                                                  << (*it)[1] << "\", which keys.txt lacks";
       }
     }
   }

@@ -26,16 +26,16 @@ TEST_F(AnswerMatchingTest, VerdictsAlongARound) {
     const char* scores;  // "cl_cur_score" afterwards
   } steps[] = {
       {"plum", VerdictClass::Found, 25, 4, 4, "3"},
-      {"APPLE", VerdictClass::Found, 30, 1, 1, "3,0"},   // upper-case typed, mixed stored
-      {"Prune", VerdictClass::Repeat, 0, 0, 4, "3,0"},   // the found answer under another spelling
+      {"APPLE", VerdictClass::Found, 30, 1, 1, "3,0"},  // upper-case typed, mixed stored
+      {"Prune", VerdictClass::Repeat, 0, 0, 4, "3,0"},  // the found answer under another spelling
       {"KiWi", VerdictClass::Repeat, 0, 0, 1, "3,0"},
-      {"pear ", VerdictClass::Wrong, 0, 0, 0, "3,0"},    // trailing space
-      {"péar", VerdictClass::Wrong, 0, 0, 0, "3,0"},     // accent
-      {"fig", VerdictClass::Wrong, 0, 0, 3, "3,0"},      // names an answer worth 0
+      {"pear ", VerdictClass::Wrong, 0, 0, 0, "3,0"},  // trailing space
+      {"péar", VerdictClass::Wrong, 0, 0, 0, "3,0"},   // accent
+      {"fig", VerdictClass::Wrong, 0, 0, 3, "3,0"},    // names an answer worth 0
       {"banana", VerdictClass::Wrong, 0, 0, 0, "3,0"},
-      {"SHARED", VerdictClass::Found, 25, 5, 5, "3,0,4"}, // the last answer holding it
+      {"SHARED", VerdictClass::Found, 25, 5, 5, "3,0,4"},  // the last answer holding it
       {"grape", VerdictClass::Repeat, 0, 0, 5, "3,0,4"},
-      {"shared", VerdictClass::Repeat, 0, 0, 5, "3,0,4"}, // never finds answer 2
+      {"shared", VerdictClass::Repeat, 0, 0, 5, "3,0,4"},  // never finds answer 2
   };
   for (const auto& s : steps) {
     const std::optional<ButtonInfo> info = JudgeWord(s.word);

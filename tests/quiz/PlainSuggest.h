@@ -83,8 +83,8 @@ class PlainSuggest {
       if (!result.empty()) return result;
     }
     const bool pt = language == LanguageType::Portugal;
-    const bool use[] = {language != LanguageType::Spain && length == 2, length < 4, length < 5, length <= 5,
-                        true, pt, pt, pt};
+    const bool use[] = {
+        language != LanguageType::Spain && length == 2, length < 4, length < 5, length <= 5, true, pt, pt, pt};
     for (int n = 3; n <= 10; ++n) {
       if (!use[n - 3]) continue;
       const auto& folded = folded_[n - 3];

@@ -27,11 +27,8 @@ inline QuestionItem Fruit() {
   q.ID = 42;
   q.Desc = "Name a fruit";
   q.AnswerItems = {
-      {{"Apple", "kiwi"}, 30, 1},
-      {{"pear", "shared"}, 20, 2},
-      {{"fig"}, 0, 3},
-      {{"plum", "prune"}, 25, 4},
-      {{"grape", "shared"}, 25, 5},
+      {{"Apple", "kiwi"}, 30, 1}, {{"pear", "shared"}, 20, 2},  {{"fig"}, 0, 3},
+      {{"plum", "prune"}, 25, 4}, {{"grape", "shared"}, 25, 5},
   };
   return q;
 }
@@ -51,8 +48,8 @@ class QuizTest : public ::testing::Test {
   // Copies content/words/<Language>/<n>.txt into the data folder as Words/<Language>/<n>.txt.
   void ShipWordLists(const std::string& language, std::vector<int> lengths) {
     for (int n : lengths) {
-      const auto from = std::filesystem::path(WP_SOURCE_DIR) / "content/words" / language /
-                        (std::to_string(n) + ".txt");
+      const auto from =
+          std::filesystem::path(WP_SOURCE_DIR) / "content/words" / language / (std::to_string(n) + ".txt");
       const auto to = folder.Path() / "Resources/Words" / language / (std::to_string(n) + ".txt");
       std::filesystem::create_directories(to.parent_path());
       std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing);

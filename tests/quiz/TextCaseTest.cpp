@@ -68,7 +68,9 @@ TEST(TextCaseTest, CountsAndCutsCharactersNotBytes) {
       {"ABC", 3, 10, "ABC"},
       {"ß", 1, 1, "ß"},
       {"日本語", 3, 2, "日本"},
-      {"a\xff" "b", 3, 2, "a\xff"},  // a bad byte is one character
+      {"a\xff"
+       "b",
+       3, 2, "a\xff"},  // a bad byte is one character
   };
   for (const auto& c : cases) {
     EXPECT_EQ(CharCount(c.text), c.count) << c.text;

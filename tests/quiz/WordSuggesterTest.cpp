@@ -14,8 +14,7 @@ namespace wp::quiztest {
 namespace {
 
 std::vector<std::string> RealList(const std::string& language, int n) {
-  std::ifstream in(std::filesystem::path(WP_SOURCE_DIR) / "content/words" / language /
-                   (std::to_string(n) + ".txt"));
+  std::ifstream in(std::filesystem::path(WP_SOURCE_DIR) / "content/words" / language / (std::to_string(n) + ".txt"));
   return SplitWordList(std::string(std::istreambuf_iterator<char>(in), {}));
 }
 
@@ -34,7 +33,7 @@ TEST_F(WordListTest, LoadsTheListsOfEachLanguageUpperCased) {
     const std::string name(LanguageTypeName(c.language));
     for (int n = 3; n <= 10; ++n) {
       support::WriteFile(folder.Path() / "Resources/Words" / name / std::to_string(n),
-                "ação" + std::to_string(n) + ",, núcleo ,\n");
+                         "ação" + std::to_string(n) + ",, núcleo ,\n");
     }
   }
   WordSuggester words;
@@ -89,11 +88,11 @@ TEST(ChangeWordTest, FoldsAnAccentOnlyWhenThePlainLetterIsThere) {
       {LanguageType::Portugal, "PÊSSEGO", "PESSEGO"},
       {LanguageType::Portugal, "ÀÁÂÃA", "AAAAA"},
       {LanguageType::Spain, "CORAZÓN", "CORAZON"},
-      {LanguageType::Spain, "CANCIÓN", "CANCIÓN"},     // no plain O
-      {LanguageType::Spain, "PINGÜINO", "PINGÜINO"},   // no plain U
+      {LanguageType::Spain, "CANCIÓN", "CANCIÓN"},        // no plain O
+      {LanguageType::Spain, "PINGÜINO", "PINGÜINO"},      // no plain U
       {LanguageType::Spain, "ÚLTIMO UÑA", "ULTIMO UÑA"},  // Ñ is never folded
-      {LanguageType::Spain, "CAÇA", "CAÇA"},           // Ç is not in the Spanish table
-      {LanguageType::English, "CAFÉ EÉ", "CAFÉ EÉ"},   // other languages: unchanged
+      {LanguageType::Spain, "CAÇA", "CAÇA"},              // Ç is not in the Spanish table
+      {LanguageType::English, "CAFÉ EÉ", "CAFÉ EÉ"},      // other languages: unchanged
       {LanguageType::French, "ÉTÉ E", "ÉTÉ E"},
   };
   WordSuggester words;
@@ -122,21 +121,17 @@ TEST_F(SuggestionTest, AnswersThenPackageWordsThenPlainLists) {
     const char* found;  // submitted before (empty: none)
     const char* suggestion;
   } cases[] = {
-      {"p", "", ""},              // one letter
-      {"abcdefg", "", ""},        // seven letters
-      {"pl", "", "PLUM"},         // a hidden answer, whole
-      {"pR", "", "PRUNE"},
-      {"pr", "plum", "PRO"},      // that answer scored: plain list, one letter more
-      {"sh", "grape", "SHE"},     // "shared" already found (answer 5) though answer 2 is open
-      {"zz", "", "ZZZZZZ"},       // package words: the last list with a fitting word
-      {"zza", "", "ZZAD"},
-      {"zzaa", "", ""},           // from list 2 on: ZZAA (list 0) is not looked at
-      {"zzaaa", "", ""},          // from list 3 on: only ZZZZZZ, which does not fit
-      {"zzzzz", "", "ZZZZZZ"},
-      {"zza", "zzad", "ZZAE"},    // found words are skipped
-      {"aba", "", "ABAC"},        // no 4-letter word: the 5-letter list, cut to 4
-      {"zo", "", "ZOO"},
-      {"abando", "", "ABANDON"},  // six letters: only the 7-letter list
+      {"p", "", ""},                                       // one letter
+      {"abcdefg", "", ""},                                 // seven letters
+      {"pl", "", "PLUM"},                                  // a hidden answer, whole
+      {"pR", "", "PRUNE"},     {"pr", "plum", "PRO"},      // that answer scored: plain list, one letter more
+      {"sh", "grape", "SHE"},                              // "shared" already found (answer 5) though answer 2 is open
+      {"zz", "", "ZZZZZZ"},                                // package words: the last list with a fitting word
+      {"zza", "", "ZZAD"},     {"zzaa", "", ""},           // from list 2 on: ZZAA (list 0) is not looked at
+      {"zzaaa", "", ""},                                   // from list 3 on: only ZZZZZZ, which does not fit
+      {"zzzzz", "", "ZZZZZZ"}, {"zza", "zzad", "ZZAE"},    // found words are skipped
+      {"aba", "", "ABAC"},                                 // no 4-letter word: the 5-letter list, cut to 4
+      {"zo", "", "ZOO"},       {"abando", "", "ABANDON"},  // six letters: only the 7-letter list
       {"xq", "", ""},
   };
   for (const auto& c : cases) {
@@ -212,7 +207,7 @@ TEST_F(SuggestionTest, PortugueseTypedCedillaAndFolding) {
   words.LoadAllWords(LanguageType::Portugal);
   SuggestionContext context;
   context.language = LanguageType::Portugal;
-  EXPECT_EQ(words.GetTheTipsWordEvent("aç", context), "AÇO");  // no plain C: keeps its Ç
+  EXPECT_EQ(words.GetTheTipsWordEvent("aç", context), "AÇO");    // no plain C: keeps its Ç
   EXPECT_EQ(words.GetTheTipsWordEvent("cac", context), "CAÇA");  // folds to CACA
   EXPECT_EQ(words.GetTheTipsWordEvent("caç", context), "");
   EXPECT_EQ(words.GetTheTipsWordEvent("ac", context), "");
@@ -244,7 +239,8 @@ void CompareOnEveryPrefix(WordSuggester& words, const PlainSuggest& plain, Sugge
 
 TEST_F(SuggestionTest, IndexAgreesWithPlainScanOnEnglishFiveLetterPrefixes) {
   WordSuggester words;
-  for (int n : {3, 4, 6, 7}) std::filesystem::remove(folder.Path() / "Resources/Words/English" / (std::to_string(n) + ".txt"));
+  for (int n : {3, 4, 6, 7})
+    std::filesystem::remove(folder.Path() / "Resources/Words/English" / (std::to_string(n) + ".txt"));
   words.LoadAllWords(LanguageType::English);
   const std::vector<std::string>& five = words.WordList(5);
   ASSERT_GT(five.size(), 4000u);

@@ -5,14 +5,14 @@
 #include "engine/Input.h"
 #include "engine/Node.h"
 #include "engine/SceneManager.h"
-#include "frame/EventListener.h"
-#include "ui/AdsTestScene.h"
-#include "services/BridgeController.h"
-#include "ui/ClickController.h"
-#include "state/AssetController.h"
 #include "frame/Clock.h"
-#include "state/SessionTally.h"
+#include "frame/EventListener.h"
 #include "frame/StoreKeys.h"
+#include "services/BridgeController.h"
+#include "state/AssetController.h"
+#include "state/SessionTally.h"
+#include "ui/AdsTestScene.h"
+#include "ui/ClickController.h"
 
 #include <algorithm>
 #include <chrono>
@@ -37,13 +37,21 @@ struct AdEvents : Owned {
     for (EventKey key : kKeys) tokens.push_back(EventListener::Instance().Subscribe(key, {this, &AdEvents::On}));
   }
   void On(int key, const EventArgs*) { keys.push_back(key); }
-  int Count(EventKey key) const { return static_cast<int>(std::count(keys.begin(), keys.end(), static_cast<int>(key))); }
+  int Count(EventKey key) const {
+    return static_cast<int>(std::count(keys.begin(), keys.end(), static_cast<int>(key)));
+  }
 
-  static constexpr EventKey kKeys[] = {
-      EventKey::ADS_REWARDED_LOADED, EventKey::ADS_REWARDED_DISPLAYED, EventKey::ADS_REWARDED_HIDDEN,
-      EventKey::ADS_REWARDED_CLICKED, EventKey::ADS_REWARDED_DISPLAY_FAILED, EventKey::ADS_INTER_LOADED,
-      EventKey::ADS_INTER_DISPLAYED, EventKey::ADS_INTER_HIDDEN, EventKey::ADS_INTER_CLICKED,
-      EventKey::ADS_SHOW, EventKey::ADS_HIDE};
+  static constexpr EventKey kKeys[] = {EventKey::ADS_REWARDED_LOADED,
+                                       EventKey::ADS_REWARDED_DISPLAYED,
+                                       EventKey::ADS_REWARDED_HIDDEN,
+                                       EventKey::ADS_REWARDED_CLICKED,
+                                       EventKey::ADS_REWARDED_DISPLAY_FAILED,
+                                       EventKey::ADS_INTER_LOADED,
+                                       EventKey::ADS_INTER_DISPLAYED,
+                                       EventKey::ADS_INTER_HIDDEN,
+                                       EventKey::ADS_INTER_CLICKED,
+                                       EventKey::ADS_SHOW,
+                                       EventKey::ADS_HIDE};
   std::vector<int> keys;
   std::vector<EventSubscription> tokens;
 };
@@ -88,7 +96,13 @@ class AdsGatewayTest : public stest::EngineFixture {
   // Runs one rewarded video of `kind` to its end or closes it early; returns the show result.
   bool WatchRewarded(bool toTheEnd, int* over = nullptr, int* fail = nullptr) {
     const bool shown = assets->ShowRewardVideoAds(
-        RewardVideoType::FreeCoin, [over] { if (over) ++*over; }, [fail] { if (fail) ++*fail; });
+        RewardVideoType::FreeCoin,
+        [over] {
+          if (over) ++*over;
+        },
+        [fail] {
+          if (fail) ++*fail;
+        });
     if (!shown) return false;
     m_loop.Advance(toTheEnd ? Network().GetSettings().adLength + 0.2 : 1);
     Network().CloseAd();
@@ -143,7 +157,8 @@ TEST_F(AdsGatewayTest, WithoutAnSdkKeyNothingStartsAndEveryShowIsRefused) {
   EXPECT_TRUE(Network().LoadHistory().empty());
 
   int handlers = 0;
-  EXPECT_FALSE(assets->ShowRewardVideoAds(RewardVideoType::GemVideo, [&] { ++handlers; }, [&] { ++handlers; }));
+  EXPECT_FALSE(assets->ShowRewardVideoAds(
+      RewardVideoType::GemVideo, [&] { ++handlers; }, [&] { ++handlers; }));
   EXPECT_FALSE(assets->ShowInterstitialAds([&] { ++handlers; }, [&] { ++handlers; }, "NextRound"));
   EXPECT_TRUE(assets->ShowBannerAds());
   m_loop.Advance(5);
@@ -208,7 +223,8 @@ TEST_F(AdsGatewayTest, RewardedWithNothingReadyAsksForALoadAndRunsNoHandler) {
   s.fillRate = 0;
   Start(s);
   int handlers = 0;
-  EXPECT_FALSE(assets->ShowRewardVideoAds(RewardVideoType::HintRound, [&] { ++handlers; }, [&] { ++handlers; }));
+  EXPECT_FALSE(assets->ShowRewardVideoAds(
+      RewardVideoType::HintRound, [&] { ++handlers; }, [&] { ++handlers; }));
   m_loop.Advance(1);
   EXPECT_EQ(handlers, 0);
   EXPECT_EQ(Records("track", "ad_video_view").back()["ad_id"], "HintRound");
@@ -353,8 +369,9 @@ TEST_F(AdsGatewayTest, MilestonesFallOnTheirDays) {
     Bridge().SetRewardADSReceivedCount(c.receivedBefore);
     assets->SetGameIsPlayVideo(0);
     m_log.lines.clear();
-    const bool shown = c.show == Show::Rewarded ? assets->ShowRewardVideoAds(RewardVideoType::FreeCoin, nullptr, nullptr)
-                                                : assets->ShowInterstitialAds(nullptr, nullptr, "NextRound");
+    const bool shown = c.show == Show::Rewarded
+                           ? assets->ShowRewardVideoAds(RewardVideoType::FreeCoin, nullptr, nullptr)
+                           : assets->ShowInterstitialAds(nullptr, nullptr, "NextRound");
     ASSERT_TRUE(shown);
     m_loop.Advance(s.adLength + 1);
     ASSERT_FALSE(Network().IsShowingAd());
@@ -418,8 +435,8 @@ TEST_F(AdsGatewayTest, LevelIdleTimerShowsTwoInterstitialsAtMostAndPausesDuringT
   // Both lines are information, so they survive a release run's minimum level.
   for (const char* message : {"-----------NoOperations-----", "---------Show-Interstitial--------LevelNoOperations"}) {
     SCOPED_TRACE(message);
-    const auto line = std::find_if(m_log.lines.begin(), m_log.lines.end(),
-                                   [&](const auto& l) { return l.message == message; });
+    const auto line =
+        std::find_if(m_log.lines.begin(), m_log.lines.end(), [&](const auto& l) { return l.message == message; });
     ASSERT_NE(line, m_log.lines.end());
     EXPECT_EQ(line->level, log::kInfo);
     EXPECT_EQ(line->tag, "module_normal");

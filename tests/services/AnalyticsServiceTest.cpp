@@ -120,7 +120,9 @@ TEST_F(AnalyticsServiceTest, RefusedInputsAndDisabledTrackingWriteNothing) {
 TEST_F(AnalyticsServiceTest, LineCutShortByACrashIsPassedOverAndTheNextRecordStartsClean) {
   {
     std::ofstream out(m_dir.File("analytics.ndjson"), std::ios::binary);
-    out << R"({"type":"track","event":"before"})" << "\n" << R"({"type":"track","eve)";
+    out << R"({"type":"track","event":"before"})"
+        << "\n"
+        << R"({"type":"track","eve)";
   }
   ReportServer server;
   auto service = Started(Config(server.Url()));
@@ -438,8 +440,7 @@ TEST_F(AnalyticsServiceTest, WhileDeliveryFailsTheOldestLinesAreDroppedAndTheNex
   EXPECT_EQ(batch[0]["event"], AnalyticsService::kDroppedEvent);
   EXPECT_EQ(batch[0]["properties"]["dropped_count"], dropped);
   // The newest events survive, in order and without a gap.
-  for (std::size_t i = 1; i < batch.size(); ++i)
-    EXPECT_EQ(batch[i]["event"], "e" + std::to_string(dropped + i - 1));
+  for (std::size_t i = 1; i < batch.size(); ++i) EXPECT_EQ(batch[i]["event"], "e" + std::to_string(dropped + i - 1));
   EXPECT_EQ(batch.back()["event"], "e" + std::to_string(kEvents - 1));
   EXPECT_EQ(service->DroppedCount(), 0u);
 }

@@ -2,8 +2,8 @@
 #include "services/BridgeController.h"
 
 #include "ServicesTestSupport.h"
-#include "frame/LanguageType.h"
 #include "frame/Clock.h"
+#include "frame/LanguageType.h"
 
 namespace wp {
 namespace {

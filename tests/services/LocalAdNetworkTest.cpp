@@ -29,12 +29,16 @@ class LocalAdNetworkTest : public ::testing::Test {
     Record(net.Rewarded, "rv");
     Record(net.Interstitial, "in");
     net.Banner.OnAdLoadedEvent = [this](const std::string&, const Net::AdInfo&) { events.push_back("bn:loaded"); };
-    net.Banner.OnAdRevenuePaidEvent = [this](const std::string&, const Net::AdInfo&) { events.push_back("bn:revenue"); };
+    net.Banner.OnAdRevenuePaidEvent = [this](const std::string&, const Net::AdInfo&) {
+      events.push_back("bn:revenue");
+    };
     net.Banner.OnAdClickedEvent = [this](const std::string&, const Net::AdInfo&) { events.push_back("bn:clicked"); };
   }
 
   void Record(Net::FullscreenCallbacks& on, std::string prefix) {
-    on.OnAdLoadedEvent = [this, prefix](const std::string&, const Net::AdInfo&) { events.push_back(prefix + ":loaded"); };
+    on.OnAdLoadedEvent = [this, prefix](const std::string&, const Net::AdInfo&) {
+      events.push_back(prefix + ":loaded");
+    };
     on.OnAdLoadFailedEvent = [this, prefix](const std::string&, const Net::ErrorInfo& e) {
       events.push_back(prefix + ":loadfailed:" + std::to_string(e.Code));
     };
@@ -44,8 +48,12 @@ class LocalAdNetworkTest : public ::testing::Test {
     on.OnAdDisplayFailedEvent = [this, prefix](const std::string&, const Net::ErrorInfo& e, const Net::AdInfo&) {
       events.push_back(prefix + ":displayfailed:" + std::to_string(e.Code));
     };
-    on.OnAdClickedEvent = [this, prefix](const std::string&, const Net::AdInfo&) { events.push_back(prefix + ":clicked"); };
-    on.OnAdHiddenEvent = [this, prefix](const std::string&, const Net::AdInfo&) { events.push_back(prefix + ":hidden"); };
+    on.OnAdClickedEvent = [this, prefix](const std::string&, const Net::AdInfo&) {
+      events.push_back(prefix + ":clicked");
+    };
+    on.OnAdHiddenEvent = [this, prefix](const std::string&, const Net::AdInfo&) {
+      events.push_back(prefix + ":hidden");
+    };
     on.OnAdRevenuePaidEvent = [this, prefix](const std::string&, const Net::AdInfo&) {
       events.push_back(prefix + ":revenue");
     };

@@ -136,7 +136,8 @@ TEST_F(SocialBridgeTest, ShareLinkBuildsTheAddressAndDoesNothingWithoutABase) {
   EXPECT_TRUE(m_log.lines.empty()) << "not even a log line";
   EXPECT_TRUE(Bridge().Social().SharedLinks().empty());
 
-  EXPECT_TRUE(Bridge().ShareGameLink("https://wordpoll.org/share", LanguageType::Spain, "race", [&](int n) { code = n; }));
+  EXPECT_TRUE(
+      Bridge().ShareGameLink("https://wordpoll.org/share", LanguageType::Spain, "race", [&](int n) { code = n; }));
   EXPECT_EQ(LogCount("[GlobalController ShareLink]", "link=https://wordpoll.org/share/es/race"), 1);
   m_loop.Advance(1);
   EXPECT_EQ(code, 1);

@@ -20,9 +20,7 @@ using Social = SocialService;
 
 class SocialLayerTest : public ::testing::Test {
  protected:
-  SocialLayerTest() {
-    Engine().loop = &loop;
-  }
+  SocialLayerTest() { Engine().loop = &loop; }
 
   void Start(Social::Settings settings = {}) {
     social.SetSettings(settings);
@@ -185,7 +183,8 @@ TEST(SocialLayerSettings, EnvironmentSwitches) {
   s = Social::SettingsFromEnvironment();
   EXPECT_EQ(s.login, Social::LoginOutcome::Success);
   EXPECT_DOUBLE_EQ(s.dialogSeconds, 0.3);
-  for (const char* name : {"WORDPOLL_SOCIAL_LOGIN", "WORDPOLL_SOCIAL_SHARE", "WORDPOLL_SOCIAL_INIT", "WORDPOLL_SOCIAL_DELAY"})
+  for (const char* name :
+       {"WORDPOLL_SOCIAL_LOGIN", "WORDPOLL_SOCIAL_SHARE", "WORDPOLL_SOCIAL_INIT", "WORDPOLL_SOCIAL_DELAY"})
     unsetenv(name);
 }
 

@@ -16,8 +16,7 @@ TEST(SocialServiceTest, AppEventsAreRecordedOnlyOnceInitialisedAndStayBounded) {
   ASSERT_EQ(social.AppEvents().size(), 1u);
   EXPECT_EQ(social.AppEvents()[0].parameters, nlohmann::json::object());
 
-  for (std::size_t i = 0; i < SocialService::kMaxKeptAppEvents + 5; ++i)
-    social.LogAppEvent("e", {{"i", i}});
+  for (std::size_t i = 0; i < SocialService::kMaxKeptAppEvents + 5; ++i) social.LogAppEvent("e", {{"i", i}});
   ASSERT_EQ(social.AppEvents().size(), SocialService::kMaxKeptAppEvents);
   EXPECT_EQ(social.AppEvents().back().parameters["i"], SocialService::kMaxKeptAppEvents + 4);
 }

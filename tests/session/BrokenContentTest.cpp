@@ -84,8 +84,9 @@ TEST_F(BrokenContentTest, ASettlementThatCannotBeBuiltShowsTheErrorCardAndStaysP
   EXPECT_EQ(m_assets->GameGradeNumber(), 3) << "the level is settled";
   ErrorCard* card = ErrorCard::Find(game.PopupLayer());
   ASSERT_NE(card, nullptr) << "the card, not a locked screen";
-  EXPECT_EQ(card->Message(), "This window could not be opened: a file of the game is damaged. Reinstalling the game "
-                             "mends it.");
+  EXPECT_EQ(card->Message(),
+            "This window could not be opened: a file of the game is damaged. Reinstalling the game "
+            "mends it.");
   ASSERT_TRUE(PendingSettlement::Load().has_value()) << "the reward waits for a settlement that can be shown";
 
   const int coins = m_assets->MoneyCoin();

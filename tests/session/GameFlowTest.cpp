@@ -2,11 +2,11 @@
 // doubling, strikes and the round completion, settlement with stars, leaving mid-level, and the
 // level analytics with their resource tallies.
 #include "SessionFixture.h"
-#include "ui/GlobalController.h"
 #include "session/ButtosModule.h"
 #include "session/HitModule.h"
 #include "session/RoundPanel.h"
 #include "ui/GameFinishedPop.h"
+#include "ui/GlobalController.h"
 #include "ui/HomeScene.h"
 
 #include <algorithm>
@@ -23,8 +23,9 @@ class GameFlowTest : public SessionTest {
  protected:
   // Finds every answer of round 0 or 1 (four words), then waits for the next round's board.
   void ClearRound(int round) {
-    static const std::vector<std::vector<std::string>> kWords = {
-        {"towel", "sunscreen", "hat", "ball"}, {"dog", "cat", "fish", "bird"}, {"apple", "banana", "orange", "grape", "pear"}};
+    static const std::vector<std::vector<std::string>> kWords = {{"towel", "sunscreen", "hat", "ball"},
+                                                                 {"dog", "cat", "fish", "bird"},
+                                                                 {"apple", "banana", "orange", "grape", "pear"}};
     for (const std::string& w : kWords[static_cast<std::size_t>(round)]) Answer(w);
     WaitRound();
   }
@@ -154,8 +155,10 @@ TEST_F(GameFlowTest, RepeatHighlightsItsRowWithoutPointOrStrike) {
   EXPECT_EQ(m_assets->ErrorNum(), 0);
   const auto submits = Events("question_submit");
   ASSERT_EQ(submits.size(), 2u);
-  EXPECT_EQ(submits[1], (nlohmann::json{{"level", 1}, {"question_id", 11}, {"answer_id", 0}, {"is_answer_right", false}}));
-  EXPECT_EQ(submits[0], (nlohmann::json{{"level", 1}, {"question_id", 11}, {"answer_id", 1}, {"is_answer_right", true}}));
+  EXPECT_EQ(submits[1],
+            (nlohmann::json{{"level", 1}, {"question_id", 11}, {"answer_id", 0}, {"is_answer_right", false}}));
+  EXPECT_EQ(submits[0],
+            (nlohmann::json{{"level", 1}, {"question_id", 11}, {"answer_id", 1}, {"is_answer_right", true}}));
 }
 
 TEST_F(GameFlowTest, AWrongWordIsReportedAsRejectedARepeatIsNot) {
@@ -166,8 +169,9 @@ TEST_F(GameFlowTest, AWrongWordIsReportedAsRejectedARepeatIsNot) {
   Answer("sand castles are fun to build");
   const auto rejected = Events("word_rejected");
   ASSERT_EQ(rejected.size(), 1u);
-  EXPECT_EQ(rejected[0], (nlohmann::json{{"level", 1}, {"question_id", 11}, {"language", "English"},
-                                         {"word", "SAND CASTLES ARE FUN TO B"}}))
+  EXPECT_EQ(rejected[0],
+            (nlohmann::json{
+                {"level", 1}, {"question_id", 11}, {"language", "English"}, {"word", "SAND CASTLES ARE FUN TO B"}}))
       << "upper-cased and cut to 25 characters";
   EXPECT_EQ(Events("question_submit").size(), 3u) << "question_submit is sent as before";
 }

@@ -28,7 +28,8 @@ nlohmann::json AccentPackage() {
       {{"Words", {"Café", "Cafe"}}, {"Score", 10}, {"AnswerIdx", 4}},
   });
   nlohmann::json items = nlohmann::json::array();
-  for (int r = 1; r <= 3; ++r) items.push_back({{"ID", 10 + r}, {"Desc", "Algo para o pequeno-almoço"}, {"AnswerItems", answers}});
+  for (int r = 1; r <= 3; ++r)
+    items.push_back({{"ID", 10 + r}, {"Desc", "Algo para o pequeno-almoço"}, {"AnswerItems", answers}});
   return {{"CommonLevels", nlohmann::json::array({{{"GradeNumber", 1}, {"QuestionItems", items}}})},
           {"LevelWords", nlohmann::json::array({{{"Length", 4}, {"Words", {"Cama"}}}})}};
 }
@@ -173,14 +174,16 @@ TEST_F(PlayScreenTest, EveryShippedQuestionAndSuggestionFitsWithTheRealFonts) {
       // A suggestion is offered for at most six typed letters: those still fit beside it.
       Text word = *typedText.Get<Text>();
       word.text = "MMMMMM";
-      EXPECT_TRUE(LayOutText(word, typedText.Size(), measurer).fits) << "no room for the typed word beside \"" << shown << "\"";
+      EXPECT_TRUE(LayOutText(word, typedText.Size(), measurer).fits)
+          << "no room for the typed word beside \"" << shown << "\"";
     };
     for (const CommonLevelInfo& level : package->CommonLevels) {
       for (const QuestionItem& q : level.QuestionItems) {
         Text& t = *question.Get<Text>();
         t.text = ToUpper(q.Desc, language);
         ++questions;
-        EXPECT_TRUE(LayOutText(t, question.Size(), measurer).fits) << "question " << q.ID << " needs more than two lines";
+        EXPECT_TRUE(LayOutText(t, question.Size(), measurer).fits)
+            << "question " << q.ID << " needs more than two lines";
         for (const AnswerItem& answer : q.AnswerItems) {
           for (const std::string& w : answer.Words) checkChip(DisplayForm(answer, w, language));
         }

@@ -22,9 +22,9 @@ TEST_F(QuitToHomeTest, WithoutAnInterstitialTheHeadersQuitGoesHomeAtOnce) {
   EXPECT_EQ(At("Header/SettingBtn/Icon")->Get<Image>()->sprite, "icon_back");
   Tap("Header/SettingBtn");
   ASSERT_EQ(Clicks().size(), 1u);
-  EXPECT_EQ(Clicks()[0], (nlohmann::json{{"pop_type", "GameQuitMinusHeartPopup"},
-                                         {"pop_level", 1},
-                                         {"pop_button_content", "QuitGameButton"}}));
+  EXPECT_EQ(Clicks()[0],
+            (nlohmann::json{
+                {"pop_type", "GameQuitMinusHeartPopup"}, {"pop_level", 1}, {"pop_button_content", "QuitGameButton"}}));
   Advance(0.05);
   EXPECT_EQ(m_scenes.CurrentScene(), "HomeScene");
   EXPECT_NE(HomeController::Instance.Get(), nullptr);

@@ -108,7 +108,8 @@ inline nlohmann::json FixturePackage(int levels) {
                            {"Score", questions[r].answers[i].second},
                            {"AnswerIdx", static_cast<int>(i + 1)}});
       }
-      items.push_back({{"ID", grade * 10 + static_cast<int>(r + 1)}, {"Desc", questions[r].desc}, {"AnswerItems", answers}});
+      items.push_back(
+          {{"ID", grade * 10 + static_cast<int>(r + 1)}, {"Desc", questions[r].desc}, {"AnswerItems", answers}});
     }
     common.push_back({{"GradeNumber", grade}, {"QuestionItems", items}});
   }
@@ -195,8 +196,10 @@ class SessionTest : public support::GameTest {
   void Type(std::string_view word) {
     for (std::size_t i = 0; i < word.size(); ++i) {
       std::string key(1, word[i]);
-      if (word[i] == ' ') key = "Space";
-      else key[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(word[i])));
+      if (word[i] == ' ')
+        key = "Space";
+      else
+        key[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(word[i])));
       KeyInput::Dispatch(key);
       m_loop.RunFrame();
     }
@@ -223,7 +226,6 @@ class SessionTest : public support::GameTest {
 
   // How many times the sound effect was played.
   int Played(CustomAudioType type) const { return m_audio.Count(m_audioController->ClipFor(type)); }
-
 };
 
 }  // namespace wp::sessiontest

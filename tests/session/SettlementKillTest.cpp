@@ -10,10 +10,10 @@
 #include "ui/HomeController.h"
 #include "ui/HomeScene.h"
 
-#include <csignal>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <csignal>
 
 namespace wp {
 namespace {

@@ -2,9 +2,9 @@
 // and the one video offer, the suggestion, the physical keyboard, the Spanish key, and the one
 // frame from a key press to the picture of the letter and its suggestion.
 #include "SessionFixture.h"
+#include "engine/Utf8.h"
 #include "session/HitModule.h"
 #include "session/InputModule.h"
-#include "engine/Utf8.h"
 #include "ui/UiLayouts.h"
 
 namespace wp {
@@ -203,7 +203,8 @@ TEST_F(TypingTest, TheLastKeyShowsOnlyForSpanish) {
     ASSERT_EQ(keyboard.InputLetters().size(), 27u);
     EXPECT_EQ(keyboard.InputLetters().back()->InputLetter(), "Ñ");
     EXPECT_EQ(keyboard.InputLetters().back()->GetNode().Active(), c.shown);
-    for (std::size_t i = 0; i + 1 < keyboard.InputLetters().size(); ++i) EXPECT_TRUE(keyboard.InputLetters()[i]->GetNode().Active());
+    for (std::size_t i = 0; i + 1 < keyboard.InputLetters().size(); ++i)
+      EXPECT_TRUE(keyboard.InputLetters()[i]->GetNode().Active());
     // The middle row stays centred with or without the extra key.
     Node* a = At("InputModule/InputLettersParent/KeyA");
     Node* l = c.shown ? At("InputModule/InputLettersParent/KeyÑ") : At("InputModule/InputLettersParent/KeyL");
@@ -213,7 +214,9 @@ TEST_F(TypingTest, TheLastKeyShowsOnlyForSpanish) {
       KeyInput::Dispatch("ñ");
       EXPECT_EQ(GameController::Instance->InputText(), "Ñ");
     }
-    EXPECT_EQ(TextAt("InputModule/SpaceKey/SpaceText"), c.language == LanguageType::English ? "Space" : c.language == LanguageType::Spain ? "Espacio" : "Espaço");
+    EXPECT_EQ(TextAt("InputModule/SpaceKey/SpaceText"), c.language == LanguageType::English ? "Space"
+                                                        : c.language == LanguageType::Spain ? "Espacio"
+                                                                                            : "Espaço");
   }
 }
 

@@ -51,8 +51,8 @@ TEST_F(CurrencyTest, SpendingIsRefusedBeyondTheBalance) {
     bool made;
     int left;
   } cases[] = {
-      {AssetType::MoneyCoin, 200, 200, true, 0},   {AssetType::MoneyCoin, 200, 201, false, 200},
-      {AssetType::MoneyGem, 5, 5, true, 0},        {AssetType::MoneyGem, 5, 6, false, 5},
+      {AssetType::MoneyCoin, 200, 200, true, 0},     {AssetType::MoneyCoin, 200, 201, false, 200},
+      {AssetType::MoneyGem, 5, 5, true, 0},          {AssetType::MoneyGem, 5, 6, false, 5},
       {AssetType::MoneyCoin, 1500, 200, true, 1300}, {AssetType::MoneyCoin, 0, 0, true, 0},
       {AssetType::MoneyGem, 5, -3, false, 5},
   };

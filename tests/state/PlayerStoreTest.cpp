@@ -73,7 +73,9 @@ TEST_F(PlayerStoreTest, KeyPrefixFollowsTheCurrentLanguage) {
   const struct {
     LanguageType language;
     const char* logo;
-  } cases[] = {{LanguageType::English, ""}, {LanguageType::Geman, "Geman"}, {LanguageType::Spain, "Spain"},
+  } cases[] = {{LanguageType::English, ""},
+               {LanguageType::Geman, "Geman"},
+               {LanguageType::Spain, "Spain"},
                {LanguageType::Turkey, "Turkey"}};
   for (const auto& c : cases) {
     SetLanguage(c.language);
@@ -89,7 +91,7 @@ TEST_F(PlayerStoreTest, PictureSlotsOutsideOneToTwentyShowTheLogo) {
   const struct {
     int type;
     const char* sprite;
-  } cases[] = {{0, "logo_es"},  {1, "faith_es"},  {19, "round_logo_es"}, {20, "points_es"},
+  } cases[] = {{0, "logo_es"},  {1, "faith_es"}, {19, "round_logo_es"}, {20, "points_es"},
                {21, "logo_es"}, {-1, "logo_es"}, {1000, "logo_es"}};
   for (const auto& c : cases) EXPECT_EQ(assets.GetLanguageSpriteForType(c.type), c.sprite) << c.type;
 }

@@ -33,7 +33,7 @@ TEST_F(RoundListsTest, DamagedScoreEntriesAreSkipped) {
     int position;
     bool found;
   } cases[] = {
-      {"3,x,5", 5, true}, {"3,x,5", 0, false}, {",,2", 2, true},   {"1, 2", 2, false},
+      {"3,x,5", 5, true}, {"3,x,5", 0, false},       {",,2", 2, true}, {"1, 2", 2, false},
       {"abc", 0, false},  {"99999999999", 0, false}, {"-1", -1, true}, {"7z", 7, false},
   };
   for (const auto& c : cases) {

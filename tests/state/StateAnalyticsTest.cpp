@@ -56,22 +56,38 @@ TEST_F(StateAnalyticsTest, CurrencyChangesAreReportedWithBeforeAndAfter) {
     const char* event;
     nlohmann::json properties;
   } cases[] = {
-      {"add coins", [](AssetController& a) { a.AddPropCountEvent(AssetType::MoneyCoin, 30, "GetCoinInSettlement"); },
+      {"add coins",
+       [](AssetController& a) { a.AddPropCountEvent(AssetType::MoneyCoin, 30, "GetCoinInSettlement"); },
        "coin_get",
-       {{"change_reason", "GetCoinInSettlement"}, {"change_scene", "Quiz"}, {"change_amount", 30},
-        {"change_before", 1500}, {"change_after", 1530}}},
-      {"add gems by id", [](AssetController& a) { a.AddPropCountEvent(1002, 150, "RaceReward"); },
+       {{"change_reason", "GetCoinInSettlement"},
+        {"change_scene", "Quiz"},
+        {"change_amount", 30},
+        {"change_before", 1500},
+        {"change_after", 1530}}},
+      {"add gems by id",
+       [](AssetController& a) { a.AddPropCountEvent(1002, 150, "RaceReward"); },
        "gem_get",
-       {{"change_reason", "RaceReward"}, {"change_scene", "Quiz"}, {"change_amount", 150},
-        {"change_before", 500}, {"change_after", 650}}},
-      {"spend coins", [](AssetController& a) { a.MinusPropCountEvent(AssetType::MoneyCoin, 1530, "PlayLevel"); },
+       {{"change_reason", "RaceReward"},
+        {"change_scene", "Quiz"},
+        {"change_amount", 150},
+        {"change_before", 500},
+        {"change_after", 650}}},
+      {"spend coins",
+       [](AssetController& a) { a.MinusPropCountEvent(AssetType::MoneyCoin, 1530, "PlayLevel"); },
        "coin_cost",
-       {{"change_reason", "PlayLevel"}, {"change_scene", "Quiz"}, {"change_amount", 1530},
-        {"change_before", 1530}, {"change_after", 0}}},
-      {"spend gems", [](AssetController& a) { a.MinusPropCountEvent(AssetType::MoneyGem, 10, ""); },
+       {{"change_reason", "PlayLevel"},
+        {"change_scene", "Quiz"},
+        {"change_amount", 1530},
+        {"change_before", 1530},
+        {"change_after", 0}}},
+      {"spend gems",
+       [](AssetController& a) { a.MinusPropCountEvent(AssetType::MoneyGem, 10, ""); },
        "gem_cost",
-       {{"change_reason", ""}, {"change_scene", "Quiz"}, {"change_amount", 10},
-        {"change_before", 650}, {"change_after", 640}}},
+       {{"change_reason", ""},
+        {"change_scene", "Quiz"},
+        {"change_amount", 10},
+        {"change_before", 650},
+        {"change_after", 640}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -142,8 +158,13 @@ TEST_F(StateAnalyticsTest, ShutdownReportsBalancesOnlyOnceConstantsAreLoaded) {
   assets.OnDisable();
   std::vector<nlohmann::json> sets = UserSets();
   ASSERT_EQ(sets.size(), 2u);
-  EXPECT_EQ(sets[1], (nlohmann::json{{"coin_left", 777}, {"life_left", 0}, {"stamp_left", 0}, {"eraser_left", 0},
-                                     {"bomb_left", 0}, {"bulb_left", 0}, {"game_level", 31}}));
+  EXPECT_EQ(sets[1], (nlohmann::json{{"coin_left", 777},
+                                     {"life_left", 0},
+                                     {"stamp_left", 0},
+                                     {"eraser_left", 0},
+                                     {"bomb_left", 0},
+                                     {"bulb_left", 0},
+                                     {"game_level", 31}}));
 }
 
 }  // namespace

@@ -8,10 +8,10 @@
 #include "engine/Platform.h"
 #include "engine/Prefs.h"
 #include "engine/Resources.h"
+#include "frame/Clock.h"
 #include "frame/EventListener.h"
 #include "locale/LocalizationController.h"
 #include "state/AssetController.h"
-#include "frame/Clock.h"
 
 #include <gtest/gtest.h>
 

@@ -122,7 +122,7 @@ TEST_F(UtilsTest, CursorGoesAfterTheLastGlyphBeforeTheIndex) {
   Node& field = root.AddChild("Field");
   field.SetRect(100, 200, 400, 50);
   Text& text = field.Add<Text>();
-  text.fontSize = 20;  // each character 11 wide; one line is 24 high
+  text.fontSize = 20;   // each character 11 wide; one line is 24 high
   const float fs = 30;  // the font size the caller passes
   auto at = [&](float glyphCentreX, float glyphCentreY) {
     return Vec2{100 + glyphCentreX + fs, 200 + glyphCentreY + fs + 4};
@@ -132,15 +132,11 @@ TEST_F(UtilsTest, CursorGoesAfterTheLastGlyphBeforeTheIndex) {
     int index;
     Vec2 expected;
   } cases[] = {
-      {"ABC", 1, at(5.5f, 12)},
-      {"ABC", 3, at(27.5f, 12)},
-      {"ABC", 0, at(0, 0)},
-      {"ABC", 4, at(0, 0)},
-      {"AB C", 3, at(16.5f, 12)},  // the space has no glyph: still after B
-      {"AB C", 4, at(38.5f, 12)},
-      {" A", 1, at(0, 0)},         // only a space before the index
-      {"ÇÃO", 2, at(16.5f, 12)},   // characters, not bytes
-      {"AB\nCD", 4, at(5.5f, 36)}, // C on the second line
+      {"ABC", 1, at(5.5f, 12)},    {"ABC", 3, at(27.5f, 12)},  {"ABC", 0, at(0, 0)},
+      {"ABC", 4, at(0, 0)},        {"AB C", 3, at(16.5f, 12)},  // the space has no glyph: still after B
+      {"AB C", 4, at(38.5f, 12)},  {" A", 1, at(0, 0)},         // only a space before the index
+      {"ÇÃO", 2, at(16.5f, 12)},                                // characters, not bytes
+      {"AB\nCD", 4, at(5.5f, 36)},                              // C on the second line
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.text) + " @" + std::to_string(c.index));

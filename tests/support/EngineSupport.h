@@ -45,8 +45,7 @@ inline std::string ReadSource(const std::string& relative) {
 class TempDir {
  public:
   explicit TempDir(std::string_view tag = "test") {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / ("wp-" + std::string(tag) + "-XXXXXX")).string();
+    std::string pattern = (std::filesystem::temp_directory_path() / ("wp-" + std::string(tag) + "-XXXXXX")).string();
     if (!mkdtemp(pattern.data())) ADD_FAILURE() << "mkdtemp failed";
     m_path = pattern;
   }

@@ -97,8 +97,9 @@ struct SourceTree {
     WriteFile(root / "config" / "ResourceConfig.json",
               json{{"Version", version}, {"ResourceItemList", json::array()}}.dump(2));
     WriteFile(root / "config" / "GlobalConfig.json", R"({ "AppId": "", "CdnUrl": "" })");
-    WriteFile(root / "config" / "GameDefaultAsset.json",
-              json{{"LevelCostCoin", levelCost}, {"HintTipGem", 40}, {"VideoGetCoin", 100}, {"VideoGetGem", 20}}.dump(2));
+    WriteFile(
+        root / "config" / "GameDefaultAsset.json",
+        json{{"LevelCostCoin", levelCost}, {"HintTipGem", 40}, {"VideoGetCoin", 100}, {"VideoGetGem", 20}}.dump(2));
     WriteFile(root / "texts" / "keys.txt", "Hint\nSkip\n");
     WriteFile(root / "texts" / "LocalizationConfig.json", R"({"ItemList": [
       {"ItemKey": "EN", "TextList": [{"TextKey": "Hint", "TextVal": "Hint"}, {"TextKey": "Skip", "TextVal": "Skip"}]},

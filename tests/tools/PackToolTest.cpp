@@ -26,8 +26,8 @@ class PackToolTest : public ::testing::Test {
 
   static std::optional<AssetBundle> OpenPackage(const fs::path& file) {
     const std::string bytes = ReadFile(file);
-    return AssetBundle::LoadFromContainer(
-        std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), "test");
+    return AssetBundle::LoadFromContainer(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()),
+                                          "test");
   }
 
   TempDir dir;
@@ -48,33 +48,48 @@ struct Refusal {
 json& Answer(json& levels, int index) { return levels["CommonLevels"][1]["QuestionItems"][0]["AnswerItems"][index]; }
 
 const Refusal kRefusals[] = {
-    {"ScoresNot100", [](json& l) { Answer(l, 2)["Score"] = 25; },
+    {"ScoresNot100",
+     [](json& l) { Answer(l, 2)["Score"] = 25; },
      {"level 2, question 1 (ID 21): Scores add up to 105, not 100"}},
-    {"AnswerIdxNotPosition", [](json& l) { Answer(l, 2)["AnswerIdx"] = 5; },
+    {"AnswerIdxNotPosition",
+     [](json& l) { Answer(l, 2)["AnswerIdx"] = 5; },
      {"level 2, question 1 (ID 21), answer 3 (\"Plum\"): AnswerIdx is 5, must be its position 3"}},
-    {"FewerThanThreeQuestions", [](json& l) { l["CommonLevels"][1]["QuestionItems"].erase(2); },
+    {"FewerThanThreeQuestions",
+     [](json& l) { l["CommonLevels"][1]["QuestionItems"].erase(2); },
      {"level 2: has 2 questions; a level needs three"}},
-    {"DuplicateGrade", [](json& l) { l["CommonLevels"][2]["GradeNumber"] = 2; },
+    {"DuplicateGrade",
+     [](json& l) { l["CommonLevels"][2]["GradeNumber"] = 2; },
      {"level 2: GradeNumber 2 is used again (first in "}},
-    {"MissingGrade", [](json& l) { l["CommonLevels"][2]["GradeNumber"] = 5; },
+    {"MissingGrade",
+     [](json& l) { l["CommonLevels"][2]["GradeNumber"] = 5; },
      {"levels/English: grades 3, 4 are missing"}},
-    {"SpellingWithComma", [](json& l) { Answer(l, 2)["Words"][1] = "Plum,s"; },
+    {"SpellingWithComma",
+     [](json& l) { Answer(l, 2)["Words"][1] = "Plum,s"; },
      {"answer 3 (\"Plum\"): spelling \"Plum,s\" holds a comma"}},
-    {"LeadingSpace", [](json& l) { Answer(l, 2)["Words"][1] = " Plums"; },
+    {"LeadingSpace",
+     [](json& l) { Answer(l, 2)["Words"][1] = " Plums"; },
      {"answer 3 (\"Plum\"): spelling \" Plums\" has a leading or trailing space"}},
-    {"TrailingSpace", [](json& l) { Answer(l, 2)["Words"][1] = "Plums "; },
+    {"TrailingSpace",
+     [](json& l) { Answer(l, 2)["Words"][1] = "Plums "; },
      {"answer 3 (\"Plum\"): spelling \"Plums \" has a leading or trailing space"}},
     {"EmptySpelling", [](json& l) { Answer(l, 2)["Words"][1] = ""; }, {"answer 3 (\"Plum\"): has an empty spelling"}},
-    {"SpellingOfTwoAnswers", [](json& l) { Answer(l, 2)["Words"].push_back("pear"); },
+    {"SpellingOfTwoAnswers",
+     [](json& l) { Answer(l, 2)["Words"].push_back("pear"); },
      {"answer 3 (\"Plum\"): spelling \"pear\" is also a spelling of answer 2 (\"Pear\")"}},
-    {"NoTypeableSpelling", [](json& l) { Answer(l, 2)["Words"] = {"Crème brûlée", "Crème"}; },
+    {"NoTypeableSpelling",
+     [](json& l) {
+       Answer(l, 2)["Words"] = {"Crème brûlée", "Crème"};
+     },
      {"answer 3 (\"Crème brûlée\"): has no spelling that can be typed"}},
-    {"ApostropheOnly", [](json& l) { Answer(l, 2)["Words"] = {"S'mores"}; },
+    {"ApostropheOnly",
+     [](json& l) { Answer(l, 2)["Words"] = {"S'mores"}; },
      {"answer 3 (\"S'mores\"): has no spelling that can be typed"}},
-    {"ScoreNotANumber", [](json& l) { Answer(l, 2)["Score"] = "20"; },
+    {"ScoreNotANumber",
+     [](json& l) { Answer(l, 2)["Score"] = "20"; },
      {"answer 3 (\"Plum\"): Score is not a whole number"}},
     {"NoSpelling", [](json& l) { Answer(l, 2)["Words"] = json::array(); }, {"answer 3: has no spelling"}},
-    {"RepeatedQuestion", [](json& l) { l["CommonLevels"][1]["QuestionItems"][0]["Desc"] = "V1  QUÉSTION 1.1"; },
+    {"RepeatedQuestion",
+     [](json& l) { l["CommonLevels"][1]["QuestionItems"][0]["Desc"] = "V1  QUÉSTION 1.1"; },
      {"level 2, question 1 (ID 21): question \"V1  QUÉSTION 1.1\" repeats ", "level 1, question 1 (ID 11)"}},
 };
 
@@ -123,7 +138,8 @@ TEST_F(PackToolTest, TypeableRulesFollowTheLanguageKeyboard) {
   WriteFile(source.root / "levels" / "Portugal" / "levels-001-025.json", portuguese.dump());
   const ToolResult result = Build();
   EXPECT_EQ(result.status, 1);
-  EXPECT_THAT(result.output, HasSubstr("level 1, question 1 (ID 11), answer 1 (\"Pão\"): has no spelling that can be typed"));
+  EXPECT_THAT(result.output,
+              HasSubstr("level 1, question 1 (ID 11), answer 1 (\"Pão\"): has no spelling that can be typed"));
 }
 
 TEST_F(PackToolTest, WarnsAboutALoneSpellingAmongPluralsButBuilds) {
@@ -148,8 +164,9 @@ TEST_F(PackToolTest, RepeatIsFoundAcrossFilesButNotAcrossLanguages) {
   WriteFile(source.root / "levels" / "Spain" / "levels-001-025.json", spanish.dump());
   const ToolResult result = RunPack({"check", source.root.string()});
   EXPECT_EQ(result.status, 1);
-  EXPECT_THAT(result.output, HasSubstr("levels-026-050.json: level 4, question 2 (ID 42): question \"v1 Question 2.3\" repeats " +
-                                       English().string() + ": level 2, question 3 (ID 23)"));
+  EXPECT_THAT(result.output,
+              HasSubstr("levels-026-050.json: level 4, question 2 (ID 42): question \"v1 Question 2.3\" repeats " +
+                        English().string() + ": level 2, question 3 (ID 23)"));
   EXPECT_THAT(result.output, HasSubstr(": 1 errors"));
 }
 
@@ -176,7 +193,8 @@ TEST_F(PackToolTest, WarnsAboutAnAnswerOfPhrasesOnlyButBuilds) {
     const std::string line = "warning: " + English().string() + ": level 2, question 1 (ID 21), answer 2 (\"" +
                              c.words.front() + "\"): " + says;
     EXPECT_EQ(check.Says(line), c.warns) << c.words.front() << "\n" << check.output;
-    EXPECT_EQ(check.Says("spelling \"Snow white\" repeats another of this answer"), c.words.size() > 1 && c.words[1] == "Snow white")
+    EXPECT_EQ(check.Says("spelling \"Snow white\" repeats another of this answer"),
+              c.words.size() > 1 && c.words[1] == "Snow white")
         << check.output;
   }
 }
@@ -203,9 +221,9 @@ TEST_F(PackToolTest, CommandLineMistakesExitWithTwo) {
 
 TEST_F(PackToolTest, BuildWritesResourcesAndPackagesWithMatchingHashes) {
   ASSERT_EQ(Build().status, 0);
-  for (const char* file : {"GlobalConfig.json", "GameDefaultAsset.json", "LocalizationConfig.json",
-                           "ResourceConfig.json", "Stage/EnglishGameStage.json", "Stage/SpainGameStage.json",
-                           "Words/English/4.txt", "Words/Spain/4.txt"})
+  for (const char* file :
+       {"GlobalConfig.json", "GameDefaultAsset.json", "LocalizationConfig.json", "ResourceConfig.json",
+        "Stage/EnglishGameStage.json", "Stage/SpainGameStage.json", "Words/English/4.txt", "Words/Spain/4.txt"})
     EXPECT_TRUE(fs::is_regular_file(out / "Resources" / file)) << file;
   EXPECT_EQ(ReadFile(out / "Resources" / "Words" / "Spain" / "4.txt"), "ALGO,AMOR");
 
@@ -237,7 +255,8 @@ TEST_F(PackToolTest, BuildWritesResourcesAndPackagesWithMatchingHashes) {
   ASSERT_TRUE(stage);
   EXPECT_EQ(stage->Name(), "englishgamestage");
   ASSERT_TRUE(stage->LoadAsset("EnglishGameStage"));
-  EXPECT_EQ(*stage->LoadAsset("EnglishGameStage"), json::parse(ReadFile(out / "Resources" / "Stage" / "EnglishGameStage.json")));
+  EXPECT_EQ(*stage->LoadAsset("EnglishGameStage"),
+            json::parse(ReadFile(out / "Resources" / "Stage" / "EnglishGameStage.json")));
   EXPECT_EQ((*stage->LoadAsset("EnglishGameStage"))["CommonLevels"].size(), 3u);
 }
 
@@ -284,8 +303,9 @@ TEST_F(PackToolTest, LevelWordsAreGeneratedPerLengthClassFromAnswersAndLevelWord
 }
 
 TEST_F(PackToolTest, LevelWordsFileWithAWordOfTheWrongLengthIsRefused) {
-  WriteFile(source.root / "levels" / "English" / "LevelWords.json",
-            R"({"LevelWords": [{"Length": 4, "Words": ["melon"]}, {"Length": 9, "Words": []}, {"Length": 3, "Words": ["a b"]}]})");
+  WriteFile(
+      source.root / "levels" / "English" / "LevelWords.json",
+      R"({"LevelWords": [{"Length": 4, "Words": ["melon"]}, {"Length": 9, "Words": []}, {"Length": 3, "Words": ["a b"]}]})");
   const ToolResult result = Build();
   EXPECT_EQ(result.status, 1);
   EXPECT_THAT(result.output, HasSubstr("LevelWords entry 1: \"melon\" has 5 letters, not 4"));
@@ -322,11 +342,13 @@ TEST_F(PackToolTest, ServerTreeHasAbverWithTheManifestLastAndTheSamePackages) {
     EXPECT_EQ(ReadFile(root / item.FileList[0]), ReadFile(out / "StreamingAssets" / item.FileList[0]));
   }
 
-  const ToolResult custom = RunPack({"server", source.root.string(), server.string(), "--version", "1.0.0", "--app-id", "org.example.quiz"});
+  const ToolResult custom =
+      RunPack({"server", source.root.string(), server.string(), "--version", "1.0.0", "--app-id", "org.example.quiz"});
   EXPECT_EQ(custom.status, 0);
   EXPECT_THAT(custom.output, HasSubstr("not newer than the shipped 1.0.0"));
   EXPECT_TRUE(fs::exists(server / "pro" / "org.example.quiz" / "abver.json"));
-  EXPECT_EQ(RunPack({"server", source.root.string(), server.string(), "--version", "1.0.2", "--app-id", "../x"}).status, 2);
+  EXPECT_EQ(RunPack({"server", source.root.string(), server.string(), "--version", "1.0.2", "--app-id", "../x"}).status,
+            2);
 }
 
 }  // namespace

@@ -1,13 +1,13 @@
 // The rejected-words report on synthetic play over the shipped content.
+#include "quiz/LevelAssetJson.h"
+#include "quiz/TextCase.h"
 #include "support/EngineSupport.h"
 #include "tools/pack/Report.h"
 #include "tools/pack/Synth.h"
-#include "quiz/LevelAssetJson.h"
-#include "quiz/TextCase.h"
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 #include <zlib.h>
+#include <nlohmann/json.hpp>
 
 #include <map>
 #include <set>
@@ -36,7 +36,8 @@ struct ClassCase {
 };
 
 TEST(ReportClassify, NamesHowAWordMissedTheBoard) {
-  const QuestionItem es = Question({{"Toalla", "Toalla de playa"}, {"Lavar el pelo", "Teñir"}, {"Pájaros"}, {"Payasos"}});
+  const QuestionItem es =
+      Question({{"Toalla", "Toalla de playa"}, {"Lavar el pelo", "Teñir"}, {"Pájaros"}, {"Payasos"}});
   const QuestionItem pt = Question({{"Pão", "Paes"}, {"Maçã"}, {"Óculos de sol"}});
   const QuestionItem en = Question({{"Banana", "Bananas"}, {"Beach towel"}, {"Sunscreen"}, {"Brush teeth"}});
   const std::pair<const QuestionItem*, ClassCase> cases[] = {
@@ -163,8 +164,8 @@ TEST_F(ReportTest, SameTotalsWhateverTheOrderAndFormOfTheFiles) {
   const fs::path plain = Play("y.ndjson", 10, 30'000);
   // Damaged lines between good ones: cut JSON, wrong types, binary, a missing field.
   const std::string good = ReadFile(plain);
-  WriteFile(plain, good + "{\"type\":\"track\",\"event\":\"word_rejected\",\"prop\n" +
-                       "not json at all\n" + std::string("\x01\x02\xff\n", 4) +
+  WriteFile(plain, good + "{\"type\":\"track\",\"event\":\"word_rejected\",\"prop\n" + "not json at all\n" +
+                       std::string("\x01\x02\xff\n", 4) +
                        "{\"type\":\"track\",\"event\":\"question_submit\",\"properties\":{\"question_id\":\"x\"}}\n" +
                        "{\"type\":\"track\",\"event\":\"level_start\",\"properties\":{}}\n\n" +
                        "{\"type\":\"user_set\",\"properties\":{\"coin_left\":3}}\n");
@@ -206,9 +207,10 @@ TEST_F(ReportTest, WritesPagesAndSuggestionsAPersonCanReview) {
   const std::string evil = "<SCRIPT>ALERT(1)</SCRIPT>";
   for (const std::string& word : {evil, std::string("=CMD()")})
     for (int i = 0; i < 500; ++i)
-      AddLine(R"({"type":"track","event":"word_rejected","properties":{"level":1,"question_id":11,"language":"English","word":)" +
-                  nlohmann::json(word).dump() + "}}",
-              totals);
+      AddLine(
+          R"({"type":"track","event":"word_rejected","properties":{"level":1,"question_id":11,"language":"English","word":)" +
+              nlohmann::json(word).dump() + "}}",
+          totals);
   ReportOptions options;
   Report report = BuildReport(totals, board, options);
   for (std::size_t i = 0; i < report.questions.size(); ++i)
@@ -242,8 +244,8 @@ TEST_F(ReportTest, WritesPagesAndSuggestionsAPersonCanReview) {
         for (const PlantedMiss& m : planted)
           if (m.questionId == q.ID && file.find(m.language) != std::string::npos)
             for (const std::string& w : q.AnswerItems[static_cast<std::size_t>(m.answerIdx - 1)].Words)
-              restored += ToUpper(w, LanguageType::English) == m.spelling ||
-                          ToUpper(w, LanguageType::Portugal) == m.spelling;
+              restored +=
+                  ToUpper(w, LanguageType::English) == m.spelling || ToUpper(w, LanguageType::Portugal) == m.spelling;
     }
   }
   EXPECT_GT(restored, static_cast<int>(planted.size()) / 2);

@@ -62,7 +62,9 @@ class DailyGiftTest : public uitest::RewardTest {
     m_loop.Advance(1.2);
     return item;
   }
-  static float BoxOpacity(DailyLoginPopup& popup, int i) { return popup.GiftObjects[static_cast<std::size_t>(i)]->Opacity(); }
+  static float BoxOpacity(DailyLoginPopup& popup, int i) {
+    return popup.GiftObjects[static_cast<std::size_t>(i)]->Opacity();
+  }
   static bool Shown(const Observer<Node>& node) { return node && node->ActiveInHierarchy(); }
   int Balance(const AwardItem& item) const {
     return item.ID == static_cast<int>(AssetType::MoneyGem) ? m_assets->GemCoin() : m_assets->MoneyCoin();
@@ -93,7 +95,8 @@ TEST_F(DailyGiftTest, CountdownShowsMinutesUpToAnHourAndHoursAbove) {
   struct Case {
     int seconds;
     const char* text;
-  } cases[] = {{3590, "59:50"}, {7322, "02:02:02"}, {3600, "60:00"}, {3660, "01:01:00"}, {59, "00:59"}, {86399, "23:59:59"}};
+  } cases[] = {{3590, "59:50"},    {7322, "02:02:02"}, {3600, "60:00"},
+               {3660, "01:01:00"}, {59, "00:59"},      {86399, "23:59:59"}};
   for (const Case& c : cases) EXPECT_EQ(GameTimeController::FormatTime(c.seconds), c.text) << c.seconds;
 }
 

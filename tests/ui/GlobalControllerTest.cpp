@@ -9,14 +9,14 @@
 #include "engine/Platform.h"
 #include "engine/Prefs.h"
 #include "engine/Resources.h"
+#include "frame/Clock.h"
 #include "frame/EventListener.h"
-#include "ui/GlobalController.h"
+#include "frame/StoreKeys.h"
 #include "locale/LocalizationController.h"
 #include "services/BridgeController.h"
 #include "services/JsonLines.h"
 #include "state/AssetController.h"
-#include "frame/Clock.h"
-#include "frame/StoreKeys.h"
+#include "ui/GlobalController.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -120,8 +120,8 @@ TEST_F(GlobalControllerTest, ConfigurationFallsBackToEmptyWithOneErrorLine) {
       {"not JSON", "{ DebugMode: yes", true, "org.wordpoll.game", "https://content.wordpoll.org", false},
       {"wrong field type", R"({"DebugMode": "yes", "AppId": "x"})", true, "org.wordpoll.game",
        "https://content.wordpoll.org", false},
-      {"empty ids use the defaults", R"({"DebugMode": true, "AppId": "", "CdnUrl": ""})", false,
-       "org.wordpoll.game", "https://content.wordpoll.org", true},
+      {"empty ids use the defaults", R"({"DebugMode": true, "AppId": "", "CdnUrl": ""})", false, "org.wordpoll.game",
+       "https://content.wordpoll.org", true},
       {"ids from the asset", R"({"AppId": "com.example.quiz", "CdnUrl": "https://cdn.example.org"})", false,
        "com.example.quiz", "https://cdn.example.org", false},
   };
@@ -272,16 +272,13 @@ TEST_F(GlobalControllerTest, OnlineTimeOnTheFirstDaySendsItsThreeMilestones) {
 TEST_F(GlobalControllerTest, OnlineTimeMilestonesOfLaterDays) {
   const struct {
     const char* name;
-    int day;  // days since the first login day
-    int from;  // stored count before the tick
+    int day;            // days since the first login day
+    int from;           // stored count before the tick
     const char* event;  // sent by the tick, or null
   } cases[] = {
-      {"900 s on day 3", 3, 899, "ONLINE_TIME_15"},
-      {"900 s on day 4", 4, 899, nullptr},
-      {"900 s on the first day", 0, 899, nullptr},
-      {"3600 s on day 5", 5, 3599, "ONLINE_TIME_60"},
-      {"3600 s on day 6", 6, 3599, nullptr},
-      {"300 s on day 1", 1, 299, nullptr},
+      {"900 s on day 3", 3, 899, "ONLINE_TIME_15"}, {"900 s on day 4", 4, 899, nullptr},
+      {"900 s on the first day", 0, 899, nullptr},  {"3600 s on day 5", 5, 3599, "ONLINE_TIME_60"},
+      {"3600 s on day 6", 6, 3599, nullptr},        {"300 s on day 1", 1, 299, nullptr},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -295,7 +292,8 @@ TEST_F(GlobalControllerTest, OnlineTimeMilestonesOfLaterDays) {
     loop.Advance(1);
     EXPECT_EQ(global->CumulativeOnlineTime(), c.from + 1);
     int sent = 0;
-    for (const LogCapture::Line& line : log.lines) sent += line.message.starts_with("TrackEventAdjust name is ONLINE_TIME");
+    for (const LogCapture::Line& line : log.lines)
+      sent += line.message.starts_with("TrackEventAdjust name is ONLINE_TIME");
     EXPECT_EQ(sent, c.event ? 1 : 0);
     if (c.event) {
       EXPECT_EQ(Milestones(log, c.event), 1);

@@ -75,7 +75,8 @@ TEST_F(NoticesTest, QuitConfirmationTextsAndNoClosesIt) {
   EXPECT_FALSE(popup.IsShowing());
   EXPECT_FALSE(m_platform.QuitRequested());
   ASSERT_EQ(Clicks().size(), 1u);
-  EXPECT_EQ(Clicks()[0], (nlohmann::json{{"pop_type", "QuitGamePopup"}, {"pop_level", 1}, {"pop_button_content", "NoButton"}}));
+  EXPECT_EQ(Clicks()[0],
+            (nlohmann::json{{"pop_type", "QuitGamePopup"}, {"pop_level", 1}, {"pop_button_content", "NoButton"}}));
 }
 
 TEST_F(NoticesTest, HelpPagesStopAtBothEndsAndEachShowsItsOwnPictureAndText) {

@@ -65,9 +65,8 @@ TEST_F(PopupFrameworkTest, OpenTimelineHitsItsInstants) {
     float opacity;
     int over;
   } instants[] = {
-      {0.124, false, -1, -1, 0}, {0.125, true, 0.0f, -1, 0}, {0.2, true, -1, 1.0f, 0},
-      {0.375, true, 1.02f, 1, 0}, {0.525, true, 0.975f, 1, 0}, {0.644, true, -1, 1, 0},
-      {0.645, true, 1.0f, 1, 1},
+      {0.124, false, -1, -1, 0},   {0.125, true, 0.0f, -1, 0}, {0.2, true, -1, 1.0f, 0},  {0.375, true, 1.02f, 1, 0},
+      {0.525, true, 0.975f, 1, 0}, {0.644, true, -1, 1, 0},    {0.645, true, 1.0f, 1, 1},
   };
   double now = 0;
   for (const Instant& i : instants) {
@@ -255,7 +254,8 @@ TEST_F(PopupFrameworkTest, ASecondFactoryStandsAside) {
 TEST_F(PopupFrameworkTest, TipsPopupRetriesAfterItsCloseAndTakesOneTap) {
   MakeGameScreen();
   int retries = 0;
-  PopupController::ShowGamePopupEvent(PopupKind::GameTipsPopup, "net", [&] { ++retries; }, MakeArgs("Try again?"));
+  PopupController::ShowGamePopupEvent(
+      PopupKind::GameTipsPopup, "net", [&] { ++retries; }, MakeArgs("Try again?"));
   GameTipsPopup* popup = GameTipsPopup::Instance();
   ASSERT_NE(popup, nullptr);
   EXPECT_EQ(popup->GetNode().Find("BackImage/Text")->Get<Text>()->text, "Try again?");
@@ -287,8 +287,10 @@ TEST_F(PopupFrameworkTest, FloatingTipShowsOnlyNonEmptyTexts) {
   const EventArgs blank = MakeArgs("");
   const EventArgs number = MakeArgs(4);
   for (const EventArgs* args : {static_cast<const EventArgs*>(nullptr), &empty, &blank, &number}) {
-    if (args) EventListener::Instance().Emit(EventKey::POPUP_FLOATTXT_SHOW, *args);
-    else EventListener::Instance().Emit(EventKey::POPUP_FLOATTXT_SHOW);
+    if (args)
+      EventListener::Instance().Emit(EventKey::POPUP_FLOATTXT_SHOW, *args);
+    else
+      EventListener::Instance().Emit(EventKey::POPUP_FLOATTXT_SHOW);
   }
   EXPECT_TRUE(!game.GameTipsObject || !game.GameTipsObject->Active());
   EXPECT_EQ(errors.lines.size(), 1u) << "only the number, which is not a text, is reported";

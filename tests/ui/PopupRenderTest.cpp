@@ -5,25 +5,25 @@
 #include "app/Fonts.h"
 #include "app/Frontend.h"
 #include "engine/TextMeasure.h"
+#include "frame/Clock.h"
 #include "frame/UtilityText.h"
+#include "ui/CollectAwardItemsPopup.h"
+#include "ui/DailyLoginPopup.h"
 #include "ui/ErrorCard.h"
 #include "ui/GameFinishedPop.h"
+#include "ui/GameRacePopup.h"
 #include "ui/GameSetPopup.h"
 #include "ui/GameTipsPopup.h"
+#include "ui/GetFreeCoinPop.h"
+#include "ui/GetFreeGemPop.h"
+#include "ui/GetRewardPop.h"
 #include "ui/HelpPop.h"
 #include "ui/HomeController.h"
 #include "ui/HomeScene.h"
 #include "ui/OpenRacePopup.h"
-#include "ui/GameRacePopup.h"
-#include "ui/RaceGiftPopup.h"
-#include "frame/Clock.h"
 #include "ui/PlayerNamePopup.h"
+#include "ui/RaceGiftPopup.h"
 #include "ui/RatePop.h"
-#include "ui/CollectAwardItemsPopup.h"
-#include "ui/DailyLoginPopup.h"
-#include "ui/GetFreeCoinPop.h"
-#include "ui/GetFreeGemPop.h"
-#include "ui/GetRewardPop.h"
 #include "ui/RewardGiftPanel.h"
 #include "ui/VideoFailedPop.h"
 
@@ -122,8 +122,10 @@ TEST_F(PopupRenderTest, SettlementStagesDrawCompletely) {
 
 TEST_F(PopupRenderTest, ErrorCardsDrawCompletelyInEveryLanguage) {
   const std::pair<const char*, const char*> cards[] = {
-      {"ContentMissingTitle", "ContentMissingText"}, {"ContentMissingTitle", "LevelMissingText"},
-      {"BrokenTitle", "BrokenPopupText"},            {"BrokenTitle", "BrokenSceneText"},
+      {"ContentMissingTitle", "ContentMissingText"},
+      {"ContentMissingTitle", "LevelMissingText"},
+      {"BrokenTitle", "BrokenPopupText"},
+      {"BrokenTitle", "BrokenSceneText"},
   };
   for (LanguageType language : {LanguageType::English, LanguageType::Spain, LanguageType::Portugal}) {
     m_localization->SwitchLanguage(language, false);
@@ -136,8 +138,8 @@ TEST_F(PopupRenderTest, ErrorCardsDrawCompletelyInEveryLanguage) {
       for (const auto& [title, message] : cards) {
         SCOPED_TRACE(std::string(message) + " " + button + " " + std::to_string(static_cast<int>(language)));
         auto text = [](const char* key) { return LocalizationController::GetLocaleTextForKey(key, "????"); };
-        ErrorCard& card = ErrorCard::Show(screen->GetNode(), text(title),
-                                          Utility::Text::Format(text(message), 1234), text(button), [] {});
+        ErrorCard& card = ErrorCard::Show(screen->GetNode(), text(title), Utility::Text::Format(text(message), 1234),
+                                          text(button), [] {});
         Shoot(std::string("error-") + message);
         for (const char* path : {"Panel/Title", "Panel/Message", "Panel/Button/Text"}) {
           const Node* node = card.GetNode().Find(path);

@@ -168,7 +168,9 @@ TEST_F(RaceScreensTest, WithoutAVideoTheNoticeShowsAndCloseKeepsTheRaceOnOffer) 
 TEST_F(RaceScreensTest, TheStandingsMarkThePlayerAndMeasureBarsFromTheStart) {
   MakeHomeScreen();
   m_assets->SetTotalStar(3500);
-  StoreRace(90, {{"Ana", 1, 720, 1100, 1100}, {"Bo", 2, 2400, 1150, 1150}, {"Cy", 3, 1200, 1120, 1120},
+  StoreRace(90, {{"Ana", 1, 720, 1100, 1100},
+                 {"Bo", 2, 2400, 1150, 1150},
+                 {"Cy", 3, 1200, 1120, 1120},
                  {"Di", 4, 600, 1190, 1190}});
   PopupController::ShowGamePopupEvent(PopupKind::GameRacePopup, "", nullptr);
   m_loop.Advance(0.7);
@@ -212,16 +214,24 @@ TEST_F(RaceScreensTest, ResultsPayByPlace) {
   };
   const Case cases[] = {
       {"first", 6000, 60, {{"Ana", 1, 720, 1100, 1100}, {"Bo", 2, 900, 1100, 1100}}, 1, 150, "You won the race!"},
-      {"third behind two robots at the target", 6200, 60,
-       {{"Ana", 1, 720, 6000, 1100}, {"Bo", 2, 900, 6000, 1100}, {"Cy", 3, 1200, 1100, 1100}}, 3, 50,
+      {"third behind two robots at the target",
+       6200,
+       60,
+       {{"Ana", 1, 720, 6000, 1100}, {"Bo", 2, 900, 6000, 1100}, {"Cy", 3, 1200, 1100, 1100}},
+       3,
+       50,
        "You made the top three!"},
-      {"fourth", 6000, 60,
-       {{"Ana", 1, 720, 6000, 1100}, {"Bo", 2, 900, 6000, 1100}, {"Cy", 3, 1200, 6000, 1100},
+      {"fourth",
+       6000,
+       60,
+       {{"Ana", 1, 720, 6000, 1100},
+        {"Bo", 2, 900, 6000, 1100},
+        {"Cy", 3, 1200, 6000, 1100},
         {"Di", 4, 1200, 1100, 1100}},
-       4, 0,
+       4,
+       0,
        "Not this time. Try the next race!"},
-      {"the day ended first", 5900, 24 * 60, {{"Ana", 1, 720, 1100, 1100}}, 5, 0,
-       "Not this time. Try the next race!"},
+      {"the day ended first", 5900, 24 * 60, {{"Ana", 1, 720, 1100, 1100}}, 5, 0, "Not this time. Try the next race!"},
   };
   MakeHomeScreen();
   for (const Case& c : cases) {
@@ -318,9 +328,9 @@ TEST_F(RaceScreensTest, AfterALevelThatReachesTheTargetTheResultOpens) {
 
 TEST_F(RaceScreensTest, OneWholeRaceFromTheInvitationToThePayment) {
   m_random.Seed(15);
-  m_assets->SetShowDailyGiftPanel(true);                 // today's gift was taken
+  m_assets->SetShowDailyGiftPanel(true);               // today's gift was taken
   m_prefs->SetInt("Englishisshowplayernamepopup", 1);  // and the name chosen
-  m_assets->SetFacebookLoginAsked(true);                 // and the social login offered
+  m_assets->SetFacebookLoginAsked(true);               // and the social login offered
   m_scenes.LoadScene(HomeController::kSceneName);
   m_loop.Advance(1.2);  // logo, home module, chain: the invitation opens by itself
   OpenRacePopup* invite = OpenRacePopup::Instance();

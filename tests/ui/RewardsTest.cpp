@@ -175,8 +175,9 @@ TEST_F(RewardsTest, RatingPrePromptIsRequestedOnCloseAtMultiplesOfFiveBeforeTheC
 
 TEST_F(RewardsTest, CoinAndGemAreCreditedAtOpenAndFlyTogetherClosingWithTheGemFlight) {
   int collected = 0;
-  PopupController::ShowGamePopupEvent(PopupKind::CollectItemsPopup, "FacebookFirstLogin", [&] { ++collected; },
-                                      MakeArgs(std::vector<AwardItem>{{1001, 30}, {1002, 5}}));
+  PopupController::ShowGamePopupEvent(
+      PopupKind::CollectItemsPopup, "FacebookFirstLogin", [&] { ++collected; },
+      MakeArgs(std::vector<AwardItem>{{1001, 30}, {1002, 5}}));
   CollectAwardItemsPopup& popup = *CollectAwardItemsPopup::Instance();
   EXPECT_EQ(m_assets->MoneyCoin(), 1530) << "credited at open";
   EXPECT_EQ(m_assets->GemCoin(), 505);
@@ -196,8 +197,11 @@ TEST_F(RewardsTest, CoinAndGemAreCreditedAtOpenAndFlyTogetherClosingWithTheGemFl
   EXPECT_EQ(Played(CustomAudioType::GoldLevelFlyCoin), 1);
   auto clicks = Events("pop_click");
   ASSERT_EQ(clicks.size(), 1u);
-  EXPECT_EQ(clicks[0], (nlohmann::json{{"pop_type", "CollectItemsPopup"}, {"pop_level", 1}, {"pop_button_content", "CollectButton"},
-                                       {"pop_reason", "FacebookFirstLogin"}, {"pop_scene", "Home"}}));
+  EXPECT_EQ(clicks[0], (nlohmann::json{{"pop_type", "CollectItemsPopup"},
+                                       {"pop_level", 1},
+                                       {"pop_button_content", "CollectButton"},
+                                       {"pop_reason", "FacebookFirstLogin"},
+                                       {"pop_scene", "Home"}}));
   popup.ButtonCollectItemClickEvent();  // latched
   m_loop.Advance(0.95);
   EXPECT_EQ(collected, 0);
@@ -211,8 +215,8 @@ TEST_F(RewardsTest, CoinAndGemAreCreditedAtOpenAndFlyTogetherClosingWithTheGemFl
 
 TEST_F(RewardsTest, PropsOnlyAreCreditedWithTheCoinPictureAndCloseAtOnce) {
   int collected = 0;
-  PopupController::ShowGamePopupEvent(PopupKind::CollectItemsPopup, "why", [&] { ++collected; },
-                                      MakeArgs(std::vector<AwardItem>{{3001, 2}}));
+  PopupController::ShowGamePopupEvent(
+      PopupKind::CollectItemsPopup, "why", [&] { ++collected; }, MakeArgs(std::vector<AwardItem>{{3001, 2}}));
   CollectAwardItemsPopup& popup = *CollectAwardItemsPopup::Instance();
   EXPECT_EQ(popup.GetNode().Find("BackImage/ItemsLine1/Item0/Image")->Get<Image>()->sprite, "coin");
   EXPECT_EQ(m_assets->MoneyCoin(), 1500);
@@ -308,8 +312,9 @@ TEST_F(RewardsTest, FreeGemOfferPaysThroughTheThankYouPopupThenContinues) {
 }
 
 TEST_F(RewardsTest, DecliningAnOfferContinuesWithoutAVideo) {
-  for (Node* (*decline)(GetFreeGemPop&) : {+[](GetFreeGemPop& o) { return o.GetNode().Find("BackImage/DeclineButton"); },
-                                           +[](GetFreeGemPop& o) { return o.GetNode().Find("BackImage/CloseButton"); }}) {
+  for (Node* (*decline)(GetFreeGemPop&) :
+       {+[](GetFreeGemPop& o) { return o.GetNode().Find("BackImage/DeclineButton"); },
+        +[](GetFreeGemPop& o) { return o.GetNode().Find("BackImage/CloseButton"); }}) {
     int continued = 0;
     PopupController::ShowGamePopupEvent(PopupKind::VideoGemPop, "", [&] { ++continued; });
     GetFreeGemPop& offer = *GetFreeGemPop::Instance();
@@ -405,8 +410,8 @@ TEST_F(RewardsTest, EnterPressesTheMainButtonAndEscapeTakesTheWayOut) {
   EXPECT_FALSE(Ads().IsShowingAd());
 
   // The collect popup: either key collects.
-  PopupController::ShowGamePopupEvent(PopupKind::CollectItemsPopup, "why", [&] { ++continued; },
-                                      MakeArgs(std::vector<AwardItem>{{3001, 1}}));
+  PopupController::ShowGamePopupEvent(
+      PopupKind::CollectItemsPopup, "why", [&] { ++continued; }, MakeArgs(std::vector<AwardItem>{{3001, 1}}));
   m_loop.Advance(0.7);
   KeyInput::Dispatch("Enter");
   EXPECT_EQ(continued, 2);

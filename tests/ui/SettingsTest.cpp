@@ -63,7 +63,8 @@ class SettingsTest : public uitest::UiTest {
     ASSERT_NE(n, nullptr);
     ASSERT_TRUE(n->ActiveInHierarchy()) << n->Path();
     const Vec2 c = n->ToWorld({n->Size().x / 2, n->Size().y / 2});
-    if (Node* hit = HitTestButton(m_scenes.Stage(), c); hit != n) ADD_FAILURE() << (hit ? hit->Path() : "nothing") << " at " << n->Path();
+    if (Node* hit = HitTestButton(m_scenes.Stage(), c); hit != n)
+      ADD_FAILURE() << (hit ? hit->Path() : "nothing") << " at " << n->Path();
     PointerInput pointer(m_scenes.Stage());
     pointer.Down(c);
     pointer.Up(c);
@@ -118,8 +119,10 @@ TEST_F(SettingsTest, MusicAndSoundSwitchOffAndOnWithTheirPicturesFlagsAndClicks)
 
   const auto clicks = Clicks();
   ASSERT_EQ(clicks.size(), 4u);
-  EXPECT_EQ(clicks[0], (nlohmann::json{{"pop_type", "GameSettingPopup"}, {"pop_level", 1},
-                                       {"pop_button_content", "MusicButton"}, {"music_state", false}}));
+  EXPECT_EQ(clicks[0], (nlohmann::json{{"pop_type", "GameSettingPopup"},
+                                       {"pop_level", 1},
+                                       {"pop_button_content", "MusicButton"},
+                                       {"music_state", false}}));
   EXPECT_EQ(clicks[1]["music_state"], true);
   EXPECT_EQ(clicks[2]["sound_state"], false);
   EXPECT_EQ(clicks[3]["pop_button_content"], "CloseButton");
@@ -323,7 +326,7 @@ TEST_F(SettingsTest, AfterLevelsTheTipsAskOncePerLevelAndLanguageAndForwardAtFiv
   struct Case {
     int grade, passed;
     const char* opened;  // "tips", "forward" or ""
-  } cases[] = {{6, 5, "forward"}, {11, 10, "tips"}, {11, 10, ""}, {12, 11, ""}, {16, 15, ""},
+  } cases[] = {{6, 5, "forward"}, {11, 10, "tips"}, {11, 10, ""},        {12, 11, ""}, {16, 15, ""},
                {20, 19, ""},      {21, 20, "tips"}, {26, 25, "forward"}, {1, 0, ""}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.grade);
@@ -398,10 +401,11 @@ TEST_F(SettingsTest, ThreeStarsSendFeedbackFourOpenTheStoreAndSetTheFlag) {
   EXPECT_EQ(m_assets->GuideRateGame(), 0);
   ASSERT_EQ(m_platform.OpenedURLs().size(), 1u);
   const std::string mail = m_platform.OpenedURLs()[0];
-  EXPECT_EQ(mail,
-            "mailto:support@wordpoll.org?subject=PLAYER_FEEDBACK&body=%0A%0A%0A%2A%2A%2A%2A%2A%2A%2A%0APlease%20don%27t%20"
-            "delete%20the%20important%20info%20below%21%0AVersion%3A%20%201.4.2%0APlatform%3A%20Linux%0APackageName%3A%20"
-            "org.wordpoll.game%0A%0ASent%20from%20my%20Linux%20x86_64");
+  EXPECT_EQ(
+      mail,
+      "mailto:support@wordpoll.org?subject=PLAYER_FEEDBACK&body=%0A%0A%0A%2A%2A%2A%2A%2A%2A%2A%0APlease%20don%27t%20"
+      "delete%20the%20important%20info%20below%21%0AVersion%3A%20%201.4.2%0APlatform%3A%20Linux%0APackageName%3A%20"
+      "org.wordpoll.game%0A%0ASent%20from%20my%20Linux%20x86_64");
   auto parts = url::ParseMailTo(mail);
   ASSERT_TRUE(parts);
   EXPECT_EQ(parts->body,
@@ -433,8 +437,10 @@ TEST_F(SettingsTest, TheSettingsStarPopupReportsStarsAndSetsItsOwnFlag) {
   EXPECT_EQ(m_assets->GuideRateGame(), 0);
   const auto clicks = Clicks();
   ASSERT_EQ(clicks.size(), 4u);
-  EXPECT_EQ(clicks[0], (nlohmann::json{{"pop_type", "RateGamePopup"}, {"pop_level", 1},
-                                       {"pop_button_content", "StarButton"}, {"rate_startnum", 3}}));
+  EXPECT_EQ(clicks[0], (nlohmann::json{{"pop_type", "RateGamePopup"},
+                                       {"pop_level", 1},
+                                       {"pop_button_content", "StarButton"},
+                                       {"rate_startnum", 3}}));
   EXPECT_EQ(clicks[1]["pop_button_content"], "RateButton");
 }
 
@@ -444,14 +450,15 @@ TEST_F(SettingsTest, EveryLoginResultLeavesThePopupAndTheStoreConsistent) {
   uitest::TestHomeScreen& home = MakeHomeScreen();
   m_dir.Write("layouts/CollectProbe.json", kProbeLayout);
   std::vector<std::string> collected;
-  m_popups->RegisterPopup(PopupKind::CollectItemsPopup,
-                          PopupController::EntryFor<CollectProbe>("CollectProbe", [&](CollectProbe&, const PopupRequest& r) {
-                            const auto* items = r.Info<std::vector<AwardItem>>(0);
-                            if (!items || items->size() != 1) return false;
-                            collected.push_back(r.showReason + " " + std::to_string((*items)[0].ID) + " " +
-                                                std::to_string((*items)[0].Amount));
-                            return true;
-                          }));
+  m_popups->RegisterPopup(
+      PopupKind::CollectItemsPopup,
+      PopupController::EntryFor<CollectProbe>("CollectProbe", [&](CollectProbe&, const PopupRequest& r) {
+        const auto* items = r.Info<std::vector<AwardItem>>(0);
+        if (!items || items->size() != 1) return false;
+        collected.push_back(r.showReason + " " + std::to_string((*items)[0].ID) + " " +
+                            std::to_string((*items)[0].Amount));
+        return true;
+      }));
   struct Case {
     SocialService::LoginOutcome outcome;
     bool rewardHandled;

@@ -76,7 +76,8 @@ bool WriteFile(const fs::path& path, std::string_view bytes, std::set<fs::path>&
 
 bool WriteBytes(const fs::path& path, const std::vector<std::uint8_t>& bytes, std::set<fs::path>& written,
                 std::vector<std::string>& messages) {
-  return WriteFile(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), written, messages);
+  return WriteFile(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), written,
+                   messages);
 }
 
 // Removes the files under dir that this run did not write (content that was taken out).
@@ -84,7 +85,8 @@ void RemoveStale(const fs::path& dir, const std::set<fs::path>& written) {
   std::error_code ec;
   if (!fs::is_directory(dir, ec)) return;
   std::vector<fs::path> stale;
-  for (auto it = fs::recursive_directory_iterator(dir, ec); it != fs::recursive_directory_iterator(); it.increment(ec)) {
+  for (auto it = fs::recursive_directory_iterator(dir, ec); it != fs::recursive_directory_iterator();
+       it.increment(ec)) {
     if (ec) break;
     if (it->is_regular_file() && !written.count(it->path())) stale.push_back(it->path());
   }
@@ -133,7 +135,8 @@ bool WriteDataFolder(const SourceContent& content, const fs::path& out, const st
     for (const auto& [n, text] : lang.wordLists)
       ok &= WriteFile(resources / "Words" / lang.name / (std::to_string(n) + ".txt"), text, written, messages);
   }
-  for (const PackageFile& file : packages.files) ok &= WriteBytes(abres / file.bundleName, file.bytes, written, messages);
+  for (const PackageFile& file : packages.files)
+    ok &= WriteBytes(abres / file.bundleName, file.bytes, written, messages);
 
   if (ok) {
     RemoveStale(resources / "Stage", written);

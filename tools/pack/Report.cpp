@@ -298,9 +298,9 @@ bool Contains(const std::vector<std::u32string>& list, const std::u32string& s) 
 
 // Small words that are never the head of a phrase.
 bool IsStopWord(const std::u32string& w) {
-  static const std::set<std::u32string> kStop = {
-      U"THE", U"AND", U"FOR", U"WITH", U"YOUR", U"DEL", U"LAS", U"LOS", U"UNA", U"CON", U"POR", U"PARA",
-      U"DOS", U"DAS", U"UMA", U"COM", U"NOS", U"NAS", U"SEM", U"SIN"};
+  static const std::set<std::u32string> kStop = {U"THE", U"AND", U"FOR", U"WITH", U"YOUR", U"DEL", U"LAS",
+                                                 U"LOS", U"UNA", U"CON", U"POR",  U"PARA", U"DOS", U"DAS",
+                                                 U"UMA", U"COM", U"NOS", U"NAS",  U"SEM",  U"SIN"};
   return w.size() < 3 || kStop.count(w) > 0;
 }
 
@@ -462,7 +462,8 @@ PreparedQuestion Prepare(const QuestionItem& question, LanguageType language) {
       std::string upper = ToUpper(s, language);
       std::u32string folded = Fold(upper);
       std::vector<std::u32string> words = WordsOf(folded), plurals = Plurals(folded);
-      p.spellings.push_back({a.AnswerIdx, s, std::move(upper), std::move(folded), std::move(words), std::move(plurals)});
+      p.spellings.push_back(
+          {a.AnswerIdx, s, std::move(upper), std::move(folded), std::move(words), std::move(plurals)});
     }
   return p;
 }

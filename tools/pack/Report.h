@@ -24,7 +24,7 @@ bool LooksMissing(WordClass c);
 // --- adding up
 
 struct QuestionCounts {
-  std::map<int, std::int64_t> found;                     // AnswerIdx -> times found
+  std::map<int, std::int64_t> found;                       // AnswerIdx -> times found
   std::unordered_map<std::string, std::int64_t> rejected;  // upper-cased word -> times
   std::int64_t submits = 0;
 };
@@ -75,7 +75,7 @@ struct QuestionReport {
 };
 
 struct ReportOptions {
-  std::size_t topWords = 15;        // rejected words kept per question in the HTML
+  std::size_t topWords = 15;         // rejected words kept per question in the HTML
   std::int64_t minSuggestCount = 2;  // a word must be rejected this often to be suggested
 };
 

@@ -163,14 +163,16 @@ bool WriteHtml(const Report& r, const ReportOptions& options, const fs::path& fi
     languages.insert(q.language);
     for (const RejectedWord& w : q.rejected) missingWords += LooksMissing(w.cls) ? w.count : 0;
   }
-  std::string html = "<!DOCTYPE html><html lang=\"en\"><head><meta charset=\"utf-8\">"
-                     "<meta name=\"viewport\" content=\"width=device-width\">"
-                     "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; style-src "
-                     "'unsafe-inline'; script-src 'unsafe-inline'\">"
-                     "<title>Word Poll: rejected words</title><style>";
+  std::string html =
+      "<!DOCTYPE html><html lang=\"en\"><head><meta charset=\"utf-8\">"
+      "<meta name=\"viewport\" content=\"width=device-width\">"
+      "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; style-src "
+      "'unsafe-inline'; script-src 'unsafe-inline'\">"
+      "<title>Word Poll: rejected words</title><style>";
   html += kStyle;
-  html += "</style></head><body><header><h1>Rejected words</h1><p>What players typed that the boards did not "
-          "accept, and which of it looks like a missing spelling.</p><div class=\"stats\">";
+  html +=
+      "</style></head><body><header><h1>Rejected words</h1><p>What players typed that the boards did not "
+      "accept, and which of it looks like a missing spelling.</p><div class=\"stats\">";
   auto stat = [&](const std::string& label, std::int64_t n) {
     html += fmt::format("<div class=\"stat\"><b>{}</b>{}</div>", Grouped(n), Esc(label));
   };
@@ -190,11 +192,13 @@ bool WriteHtml(const Report& r, const ReportOptions& options, const fs::path& fi
   html += "</div><p class=\"legend note\">";
   for (WordClass c : {WordClass::Accent, WordClass::Plural, WordClass::HeadWord, WordClass::Slip, WordClass::Unrelated})
     html += Chip(c);
-  html += " accent, plural, head word and slip usually mean a spelling is missing; unrelated words are plain "
-          "wrong guesses.</p>";
+  html +=
+      " accent, plural, head word and slip usually mean a spelling is missing; unrelated words are plain "
+      "wrong guesses.</p>";
 
-  html += "<h2>Questions most likely missing spellings</h2><table><tr><th>#</th><th>Language</th><th>Level</th>"
-          "<th>Question</th><th>Plays</th><th>Strikes a play</th><th>Missing-like</th><th>Top suspect</th></tr>";
+  html +=
+      "<h2>Questions most likely missing spellings</h2><table><tr><th>#</th><th>Language</th><th>Level</th>"
+      "<th>Question</th><th>Plays</th><th>Strikes a play</th><th>Missing-like</th><th>Top suspect</th></tr>";
   int rank = 0;
   for (const QuestionReport& q : r.questions) {
     std::string top;

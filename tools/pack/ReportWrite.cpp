@@ -88,20 +88,30 @@ json WordsJson(const std::vector<std::string>& words) {
 }  // namespace
 
 bool WriteJson(const Report& r, const fs::path& file) {
-  json doc = {{"files", r.files},          {"lines", r.lines},
-              {"events", r.events},        {"bad_lines", r.badLines},
-              {"other_events", r.otherEvents}, {"unknown_question_events", r.unknownQuestions},
-              {"problems", r.problems},    {"questions", json::array()}};
+  json doc = {{"files", r.files},
+              {"lines", r.lines},
+              {"events", r.events},
+              {"bad_lines", r.badLines},
+              {"other_events", r.otherEvents},
+              {"unknown_question_events", r.unknownQuestions},
+              {"problems", r.problems},
+              {"questions", json::array()}};
   int rank = 0;
   for (const QuestionReport& q : r.questions) {
     json answers = json::array();
     for (const AnswerRow& a : q.answers)
-      answers.push_back({{"answer_idx", a.answerIdx}, {"display", a.display}, {"score", a.score},
-                         {"found", a.found}, {"find_rate", a.findRate}});
+      answers.push_back({{"answer_idx", a.answerIdx},
+                         {"display", a.display},
+                         {"score", a.score},
+                         {"found", a.found},
+                         {"find_rate", a.findRate}});
     json rejected = json::array();
     for (const RejectedWord& w : q.rejected)
-      rejected.push_back({{"word", w.word}, {"count", w.count}, {"class", WordClassName(w.cls)},
-                          {"answer_idx", w.answerIdx}, {"near", w.nearSpelling}});
+      rejected.push_back({{"word", w.word},
+                          {"count", w.count},
+                          {"class", WordClassName(w.cls)},
+                          {"answer_idx", w.answerIdx},
+                          {"near", w.nearSpelling}});
     doc["questions"].push_back({{"rank", ++rank},
                                 {"language", q.language},
                                 {"level", q.level},
@@ -182,7 +192,8 @@ bool WriteSuggestions(const Report& r, const SourceContent& content, const Repor
                                  answers.empty() ? "" : ",\n", WordsJson(words).dump(), a.Score, a.AnswerIdx);
         }
         questions += fmt::format(
-            "{}        {{\n          \"ID\": {},\n          \"Desc\": {},\n          \"AnswerItems\": [\n{}\n          ]\n"
+            "{}        {{\n          \"ID\": {},\n          \"Desc\": {},\n          \"AnswerItems\": [\n{}\n          "
+            "]\n"
             "        }}",
             questions.empty() ? "" : ",\n", q.ID, json(q.Desc).dump(), answers);
       }

@@ -1,17 +1,17 @@
 #include "tools/pack/Source.h"
 
 #include "content/ResourceController.h"
-#include "engine/Utf8.h"
 #include "engine/JsonStrict.h"
+#include "engine/Utf8.h"
 #include "quiz/LevelAssetJson.h"
 #include "quiz/TextCase.h"
 
 #include <fmt/format.h>
-#include <nlohmann/json.hpp>
 #include <unicode/normalizer2.h>
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
 #include <unicode/utf8.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cstdint>
@@ -230,7 +230,9 @@ struct LevelReader {
     const bool onlyPhrases = std::all_of(answer.Words.begin(), answer.Words.end(),
                                          [](const std::string& w) { return w.find(' ') != std::string::npos; });
     if (!answer.Words.empty() && onlyPhrases && !LooksLikeName(answer.Words.front()))
-      Warn(at, "has only spellings of several words; add the single word a player would type (the head word, a short form)");
+      Warn(
+          at,
+          "has only spellings of several words; add the single word a player would type (the head word, a short form)");
     return answer;
   }
 
@@ -292,8 +294,9 @@ struct LevelReader {
           answerAt.answerText = q.AnswerItems[i].Words.front();
           // Matching ignores case, so the same spelling twice in one answer is only clutter.
           if (it->second == i)
-            Warn(answerAt, fmt::format("spelling {} repeats another of this answer (spellings are compared upper-cased)",
-                                       Quote(spelling)));
+            Warn(answerAt,
+                 fmt::format("spelling {} repeats another of this answer (spellings are compared upper-cased)",
+                             Quote(spelling)));
           else
             Error(answerAt, fmt::format("spelling {} is also a spelling of answer {} ({})", Quote(spelling),
                                         it->second + 1, Quote(q.AnswerItems[it->second].Words.front())));
@@ -313,14 +316,16 @@ struct LevelReader {
         Place answerAt = at;
         answerAt.answer = i;
         answerAt.answerText = words.front();
-        Warn(answerAt, "has a single spelling while the other answers give their plurals; add the plural or a common variant");
+        Warn(answerAt,
+             "has a single spelling while the other answers give their plurals; add the plural or a common variant");
       }
     }
     return q;
   }
 
   // Appends the levels of one file; false when the file could not be read at all.
-  void ReadFile(const fs::path& path, const std::string& shown, std::vector<std::pair<CommonLevelInfo, std::string>>& out) {
+  void ReadFile(const fs::path& path, const std::string& shown,
+                std::vector<std::pair<CommonLevelInfo, std::string>>& out) {
     Place at;
     at.file = shown;
     std::optional<std::string> text = ReadText(path);
@@ -429,7 +434,8 @@ void BuildLevelWords(LanguageContent& lang, const fs::path& extraFile, const std
             continue;
           }
           if (ClassOf(upper->size()) != n - 2 || upper->size() < 2) {
-            d.Error(at + ": " + Quote(word) + fmt::format(" has {} letters, not {}", upper->size(), n == 7 ? "7 or more" : std::to_string(n)));
+            d.Error(at + ": " + Quote(word) +
+                    fmt::format(" has {} letters, not {}", upper->size(), n == 7 ? "7 or more" : std::to_string(n)));
             continue;
           }
           classes[n - 2].insert(utf8::Encode(*upper));
@@ -468,8 +474,11 @@ void ReadLevels(const fs::path& src, LanguageContent& lang, Diagnostics& d) {
   std::map<int, std::string> seen;
   for (const auto& [level, file] : levels) {
     auto [it, fresh] = seen.emplace(level.GradeNumber, file);
-    if (!fresh) d.Error(fmt::format("{}: level {}: GradeNumber {} is used again (first in {})", file, level.GradeNumber, level.GradeNumber, it->second));
-    if (level.GradeNumber < 1) d.Error(fmt::format("{}: level {}: GradeNumber must be 1 or more", file, level.GradeNumber));
+    if (!fresh)
+      d.Error(fmt::format("{}: level {}: GradeNumber {} is used again (first in {})", file, level.GradeNumber,
+                          level.GradeNumber, it->second));
+    if (level.GradeNumber < 1)
+      d.Error(fmt::format("{}: level {}: GradeNumber must be 1 or more", file, level.GradeNumber));
   }
   if (!seen.empty()) {
     const int highest = seen.rbegin()->first;
@@ -480,7 +489,8 @@ void ReadLevels(const fs::path& src, LanguageContent& lang, Diagnostics& d) {
       std::string list;
       for (std::size_t i = 0; i < missing.size() && i < 20; ++i) list += (i ? ", " : "") + std::to_string(missing[i]);
       if (missing.size() > 20) list += ", ...";
-      d.Error(fmt::format("{}: grades {} are missing (levels run from 1 to {} without gaps)", dir.string(), list, highest));
+      d.Error(
+          fmt::format("{}: grades {} are missing (levels run from 1 to {} without gaps)", dir.string(), list, highest));
     }
   }
   std::stable_sort(levels.begin(), levels.end(),
@@ -509,7 +519,8 @@ void ReadWordLists(const fs::path& src, LanguageContent& lang, Diagnostics& d) {
   }
   for (const auto& entry : fs::directory_iterator(dir, ec)) {
     const std::string stem = entry.path().stem().string();
-    const bool numbered = !stem.empty() && std::all_of(stem.begin(), stem.end(), [](char c) { return c >= '0' && c <= '9'; });
+    const bool numbered =
+        !stem.empty() && std::all_of(stem.begin(), stem.end(), [](char c) { return c >= '0' && c <= '9'; });
     if (!entry.is_regular_file() || entry.path().extension() != ".txt" || !numbered || stem.size() > 3) {
       d.Warn(fmt::format("{}: not a word list (<n>.txt); ignored", entry.path().string()));
       continue;
@@ -565,7 +576,8 @@ void CheckTexts(const fs::path& src, const std::string& tableText, Diagnostics& 
       }
     }
     for (const std::string& key : keys)
-      if (!present.count(key)) d.Error(fmt::format("{}: table {}: text key {} is missing", tableFile, itemKey, Quote(key)));
+      if (!present.count(key))
+        d.Error(fmt::format("{}: table {}: text key {} is missing", tableFile, itemKey, Quote(key)));
   }
   if (!english) d.Error(tableFile + ": has no EN table (the table every language falls back to)");
 }
@@ -602,7 +614,8 @@ bool LoadSource(const fs::path& src, SourceContent& out, Diagnostics& d) {
       out.globalConfig = doc.get<GlobalConfig>();
       out.globalConfigText = *text;
     } catch (const std::exception& e) {
-      d.Error(fmt::format("{}: not a valid configuration: {}", (src / "config" / "GlobalConfig.json").string(), e.what()));
+      d.Error(
+          fmt::format("{}: not a valid configuration: {}", (src / "config" / "GlobalConfig.json").string(), e.what()));
     }
   }
   if (auto text = ReadRequired(src / "config" / "GameDefaultAsset.json", d)) {
@@ -610,14 +623,16 @@ bool LoadSource(const fs::path& src, SourceContent& out, Diagnostics& d) {
       out.gameDefault = std::move(*asset);
       out.gameDefaultText = *text;
     } else {
-      d.Error((src / "config" / "GameDefaultAsset.json").string() + ": not valid economy constants (wrong type or not JSON)");
+      d.Error((src / "config" / "GameDefaultAsset.json").string() +
+              ": not valid economy constants (wrong type or not JSON)");
     }
   }
   if (auto text = ReadRequired(src / "config" / "ResourceConfig.json", d)) {
     auto config = ParseResourceConfig(*text, "wordpoll-pack");
     const auto number = config ? ResourceController::VersionToNumber(config->Version) : std::nullopt;
     if (!config || !number || *number <= 0) {
-      d.Error((src / "config" / "ResourceConfig.json").string() + ": needs a Version of three numbers such as \"1.0.0\"");
+      d.Error((src / "config" / "ResourceConfig.json").string() +
+              ": needs a Version of three numbers such as \"1.0.0\"");
     } else {
       out.version = config->Version;
     }
@@ -636,7 +651,8 @@ bool LoadSource(const fs::path& src, SourceContent& out, Diagnostics& d) {
       if (!entry.is_directory()) continue;
       const std::string name = entry.path().filename().string();
       if (!LanguageTypeFromName(name)) {
-        d.Error(fmt::format("{}: {} is not a language name (English, Spain, Portugal, ...)", entry.path().string(), Quote(name)));
+        d.Error(fmt::format("{}: {} is not a language name (English, Spain, Portugal, ...)", entry.path().string(),
+                            Quote(name)));
         continue;
       }
       names.insert(name);

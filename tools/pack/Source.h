@@ -29,18 +29,18 @@ struct Diagnostics {
 
 struct LanguageContent {
   LanguageType type = LanguageType::English;
-  std::string name;                        // "English"
-  GameLevelAsset levels;                   // levels in grade order, generated LevelWords
-  std::map<int, std::string> wordLists;    // n -> text of Words/<name>/<n>
+  std::string name;                      // "English"
+  GameLevelAsset levels;                 // levels in grade order, generated LevelWords
+  std::map<int, std::string> wordLists;  // n -> text of Words/<name>/<n>
 };
 
 struct SourceContent {
   std::string globalConfigText;
   GlobalConfig globalConfig;
-  GameDefaultAsset gameDefault;       // checked form
-  std::string gameDefaultText;        // as written, shipped and packed unchanged
+  GameDefaultAsset gameDefault;  // checked form
+  std::string gameDefaultText;   // as written, shipped and packed unchanged
   std::string localizationText;
-  std::string version;  // Version of config/ResourceConfig.json
+  std::string version;                     // Version of config/ResourceConfig.json
   std::vector<LanguageContent> languages;  // in LanguageType order
 };
 

@@ -8,8 +8,8 @@
 
 #include <cstdio>
 #include <map>
-#include <unordered_map>
 #include <memory>
+#include <unordered_map>
 
 namespace wp::pack {
 namespace {
@@ -157,7 +157,7 @@ bool Synthesize(const SourceContent& board, const SourceContent& mind, const Syn
 
   // Upper-cased spellings per question, prepared once: what the board accepts, what players know.
   struct Round {
-    std::unordered_map<std::string, int> board;  // spelling -> answer position (the last answer wins)
+    std::unordered_map<std::string, int> board;   // spelling -> answer position (the last answer wins)
     std::vector<std::vector<std::string>> known;  // per answer of the player's mind
     std::vector<int> weight;
     PreparedQuestion prepared;
@@ -186,7 +186,8 @@ bool Synthesize(const SourceContent& board, const SourceContent& mind, const Syn
 
   while (stats.events < o.events) {
     Player& player = players[static_cast<std::size_t>(rng.Range(0, static_cast<int>(players.size())))];
-    const LanguageContent& lang = *languages[static_cast<std::size_t>(rng.Range(0, static_cast<int>(languages.size())))];
+    const LanguageContent& lang =
+        *languages[static_cast<std::size_t>(rng.Range(0, static_cast<int>(languages.size())))];
     const LanguageContent& known = *Find(mind, lang.name);
     const auto& levels = lang.levels.CommonLevels;
     const int li = rng.Range(0, static_cast<int>(levels.size()));
@@ -208,7 +209,8 @@ bool Synthesize(const SourceContent& board, const SourceContent& mind, const Syn
         std::string word;
         if (rng.Value() < o.unrelatedRate) {
           // A spelling from another question of the same language: a wrong but real guess.
-          const CommonLevelInfo& other = levels[static_cast<std::size_t>(rng.Range(0, static_cast<int>(levels.size())))];
+          const CommonLevelInfo& other =
+              levels[static_cast<std::size_t>(rng.Range(0, static_cast<int>(levels.size())))];
           const QuestionItem& oq =
               other.QuestionItems[static_cast<std::size_t>(rng.Range(0, static_cast<int>(other.QuestionItems.size())))];
           if (oq.ID == q.ID || oq.AnswerItems.empty()) continue;

@@ -178,8 +178,11 @@ int RunSynth(const Options& o) {
   if (o.plant > 0) {
     nlohmann::json list = nlohmann::json::array();
     for (const PlantedMiss& m : planted)
-      list.push_back({{"language", m.language}, {"question_id", m.questionId}, {"answer_idx", m.answerIdx},
-                      {"spelling", m.spelling}, {"class", WordClassName(m.cls)}});
+      list.push_back({{"language", m.language},
+                      {"question_id", m.questionId},
+                      {"answer_idx", m.answerIdx},
+                      {"spelling", m.spelling},
+                      {"class", WordClassName(m.cls)}});
     std::ofstream f(o.paths[1] + ".planted.json");
     f << list.dump(2) << "\n";
     if (!f) {
@@ -225,8 +228,11 @@ int main(int argc, char** argv) {
       if (!value(o.planted)) return Usage("--planted needs a file");
     } else if (a == "--events" || a == "--seed" || a == "--players" || a == "--plant" || a == "--min-count") {
       std::string text;
-      std::int64_t& into = a == "--events" ? o.events : a == "--seed" ? o.seed : a == "--players" ? o.players
-                           : a == "--plant" ? o.plant : o.minCount;
+      std::int64_t& into = a == "--events"    ? o.events
+                           : a == "--seed"    ? o.seed
+                           : a == "--players" ? o.players
+                           : a == "--plant"   ? o.plant
+                                              : o.minCount;
       const std::int64_t max = a == "--events" ? 1'000'000'000'000 : a == "--seed" ? 4'294'967'295 : 10'000'000;
       if (!value(text) || !ParseNumber(text, a == "--players" || a == "--min-count" ? 1 : 0, max, into))
         return Usage(std::string(a) + " needs a whole number");
@@ -273,7 +279,8 @@ int main(int argc, char** argv) {
     const auto shipped = ResourceController::VersionToNumber(content.version);
     const auto offered = ResourceController::VersionToNumber(o.version);
     if (shipped && offered && *offered <= *shipped)
-      std::fprintf(stderr, "warning: version %s is not newer than the shipped %s; the game downloads nothing from this tree\n",
+      std::fprintf(stderr,
+                   "warning: version %s is not newer than the shipped %s; the game downloads nothing from this tree\n",
                    o.version.c_str(), content.version.c_str());
   }
   PrintDiagnostics(d, o.warnings);
@@ -289,7 +296,8 @@ int main(int argc, char** argv) {
     for (char c : appID) {
       const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
                       c == '_' || c == '-';
-      if (!ok || appID.find("..") != std::string::npos) return Usage("the application id " + appID + " is not a plain name");
+      if (!ok || appID.find("..") != std::string::npos)
+        return Usage("the application id " + appID + " is not a plain name");
     }
     written = WriteServerTree(content, o.paths[1], o.version, appID, messages);
   }
