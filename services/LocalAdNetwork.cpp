@@ -609,7 +609,8 @@ void LocalAdNetwork::UpdateBannerNode() {
                                     if (auto& fn = Banner.OnAdClickedEvent) fn(unitId, info);
                                   });
                                 }};
-    AddLabel(ad, "Text", 10, 0, w - 20, kBannerH - 10, "TEST BANNER · Word Poll test ads", 26, kWhite, true);
+    AddLabel(ad, "Text", 10, 0, w - 20, kBannerH - 10, Say("TestAdBanner", "Test banner · Word Poll test ads"), 26,
+             kWhite, true);
     m_banner->node = node;
     // A full-screen ad stays above the banner.
     if (m_showing && m_showing->node) m_showing->node->SetAsLastSibling();
