@@ -1,5 +1,5 @@
-// Runs a fuzz target over files, without libFuzzer, so its corpus and reproducers are part of the
-// normal test suite with any compiler. Arguments are files or folders (searched recursively); a
+// Runs a fuzz target over files, without libFuzzer, so the normal test suite replays its corpus and
+// reproducers with any compiler. Arguments are files or folders (searched recursively); a
 // missing one is skipped. A finding aborts, failing the test.
 #include <cstdint>
 #include <cstdio>
