@@ -88,6 +88,8 @@ std::string Usage() {
          "  --scene NAME        start in this scene (default BootScene: loading, then the game;\n"
          "                      GalleryScene shows every sprite and widget)\n"
          "  --window WxH        open the window at this size in screen points\n"
+         "  --renderer NAME     how the window draws: auto (the GPU when there is a graphics\n"
+         "                      device, else software), gpu or software\n"
          "  --mute              play no sound\n"
          "  --bench-frames N    draw N frames headless and report the frame times\n"
          "  --help              show this text\n"
@@ -153,6 +155,16 @@ bool ParseArgs(const std::vector<std::string>& args, Options& o, std::string* er
       if (x == std::string::npos || !Int(value.substr(0, x), o.width) || !Int(value.substr(x + 1), o.height) ||
           o.width < 100 || o.height < 100 || o.width > 16384 || o.height > 16384)
         return fail("--window needs a size such as 720x1280, not '" + value + "'");
+    } else if (flag == "--renderer") {
+      if (!needValue("auto, gpu or software")) return false;
+      if (value == "auto")
+        o.renderer = RendererChoice::Auto;
+      else if (value == "gpu")
+        o.renderer = RendererChoice::Gpu;
+      else if (value == "software")
+        o.renderer = RendererChoice::Software;
+      else
+        return fail("--renderer needs auto, gpu or software, not '" + value + "'");
     } else {
       return fail("unknown option '" + args[i] + "' (see --help)");
     }
@@ -361,6 +373,7 @@ int Main(int argc, char** argv) {
   fo.headless = headless;
   fo.width = o.width;
   fo.height = o.height;
+  fo.renderer = o.renderer;
   std::unique_ptr<Frontend> frontend = Frontend::Open(fo, fonts, measurer, &error);
   if (!frontend) {
     if (!headless) return Fail(2, error + "; run with --headless, or under a virtual display (xvfb-run wordpoll)");

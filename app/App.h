@@ -1,6 +1,8 @@
 #pragma once
 // The wordpoll program: its command line, the services it sets up and the ways it runs
 // (a window, headless, an automation script, a frame benchmark).
+#include "app/RendererChoice.h"
+
 #include <string>
 #include <vector>
 
@@ -17,6 +19,7 @@ struct Options {
   std::string scene;    // first scene; the gallery by default
   int benchFrames = 0;  // draw this many frames headless and report timings
   int width = 0, height = 0;
+  RendererChoice renderer = RendererChoice::Auto;
 };
 
 // Reads the command line (without the program name); false with a one-line reason.

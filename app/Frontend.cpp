@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <thread>
 
 namespace wp::app {
@@ -49,6 +50,38 @@ SDL_RWops* VectorWriter(std::vector<unsigned char>* out) {
     return 0;
   };
   return rw;
+}
+
+// A graphics device the GPU renderers could use. Without one, OpenGL would run on the CPU.
+bool HasGraphicsDevice() {
+#ifdef __linux__
+  std::error_code ec;
+  for (const char* path : {"/dev/dri", "/dev/nvidia0"}) {
+    if (std::filesystem::exists(path, ec)) return true;
+  }
+  return false;
+#else
+  return true;
+#endif
+}
+
+// The renderer is OpenGL emulated on the CPU (Mesa's llvmpipe, softpipe or swrast).
+bool EmulatedGl(SDL_Renderer* renderer) {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || std::string_view(info.name).rfind("opengl", 0) != 0) return false;
+  using GetString = const unsigned char* (*)(unsigned);
+  constexpr unsigned kGlRenderer = 0x1F01;
+  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
+  if (!name) return false;
+  const std::string_view gl(reinterpret_cast<const char*>(name));
+  for (std::string_view soft : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"}) {
+    if (gl.find(soft) != std::string_view::npos) {
+      log::Info(kTag, "OpenGL runs on the CPU here ({}); the window is drawn in software", gl);
+      return true;
+    }
+  }
+  return false;
 }
 
 // Each character of text that is a letter, lower-cased ("A" -> "a", "Ñ" -> "ñ"); others as "".
@@ -115,20 +148,33 @@ std::unique_ptr<Frontend> Frontend::Open(const FrontendOptions& options, Fonts& 
     if (!f->window_) return fail(std::string("cannot open a window: ") + SDL_GetError());
     SDL_SetWindowMinimumSize(f->window_.get(), 240, 427);
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
-    f->sdl_.reset(SDL_CreateRenderer(f->window_.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
+    bool software = options.renderer == RendererChoice::Software ||
+                    (options.renderer == RendererChoice::Auto && !HasGraphicsDevice());
+    if (!software) {
+      f->sdl_.reset(SDL_CreateRenderer(f->window_.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
+      if (f->sdl_ && options.renderer == RendererChoice::Auto && EmulatedGl(f->sdl_.get())) {
+        f->sdl_.reset();
+        software = true;
+      }
+    }
+    std::string why;
+    if (software && !f->OpenSoftwareWindow(&why)) log::Warn(kTag, "cannot draw into the window: {}", why);
     if (!f->sdl_) f->sdl_.reset(SDL_CreateRenderer(f->window_.get(), -1, SDL_RENDERER_SOFTWARE));
     if (!f->sdl_) return fail(std::string("cannot make a renderer: ") + SDL_GetError());
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(f->sdl_.get(), &info);
-    f->vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    f->vsync_ = !f->SoftwareWindow() && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     SDL_DisplayMode mode{};
     const int display = std::max(0, SDL_GetWindowDisplayIndex(f->window_.get()));
     f->frameSeconds_ = (f->vsync_ && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0)
                            ? 1.0 / mode.refresh_rate
                            : 1.0 / 60;
-    log::Info(kTag, "window {}x{}, renderer {}{}", w, h, info.name, f->vsync_ ? " with vsync" : "");
+    log::Info(kTag, "window {}x{}, renderer {}{}", w, h, f->SoftwareWindow() ? "software, into the window" : info.name,
+              f->vsync_ ? " with vsync" : "");
     SDL_StartTextInput();
   }
+  f->fonts_ = &fonts;
+  f->measurer_ = &measurer;
   f->renderer_ = std::make_unique<Renderer>(f->sdl_.get(), fonts, measurer);
   f->Resize();
   f->lastPresent_ = SDL_GetPerformanceCounter();
@@ -151,9 +197,41 @@ void Frontend::SetRoot(Node* root) {
   pointer_ = root ? std::make_unique<PointerInput>(*root) : nullptr;
 }
 
+bool Frontend::OpenSoftwareWindow(std::string* error) {
+  // The system's own window pixels (X11 shared memory), not a texture of a GPU renderer.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  windowSurface_ = SDL_GetWindowSurface(window_.get());
+  if (windowSurface_) sdl_.reset(SDL_CreateSoftwareRenderer(windowSurface_));
+  if (!windowSurface_ || !sdl_) {
+    if (error) *error = SDL_GetError();
+    windowSurface_ = nullptr;
+    sdl_.reset();
+    return false;
+  }
+  return true;
+}
+
 void Frontend::Resize() {
+  if (SoftwareWindow()) {
+    // A resized window has new pixels; the old renderer and its textures drew into the old ones.
+    const int oldW = windowSurface_->w, oldH = windowSurface_->h;
+    SDL_Surface* now = SDL_GetWindowSurface(window_.get());
+    if (!now || now != windowSurface_ || now->w != oldW || now->h != oldH) {
+      renderer_.reset();
+      sdl_.reset();
+      std::string why;
+      if (!OpenSoftwareWindow(&why)) {
+        log::Warn(kTag, "cannot draw into the resized window: {}", why);
+        sdl_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
+      }
+      renderer_ = std::make_unique<Renderer>(sdl_.get(), *fonts_, *measurer_);
+    }
+  }
   int w = 0, h = 0;
-  if (window_) {
+  if (SoftwareWindow()) {
+    w = windowSurface_->w;
+    h = windowSurface_->h;
+  } else if (window_) {
     SDL_GetRendererOutputSize(sdl_.get(), &w, &h);
   } else {
     w = surface_->w;
@@ -319,7 +397,7 @@ void Frontend::TypeText(std::string_view text) {
 // --- frames
 
 SDL_Texture* Frontend::Canvas() {
-  if (!window_ || noCanvas_) return nullptr;
+  if (!window_ || SoftwareWindow() || noCanvas_) return nullptr;
   if (!canvas_) {
     const View& v = GetView();
     if (SDL_RenderTargetSupported(sdl_.get()))
@@ -336,15 +414,18 @@ SDL_Texture* Frontend::Canvas() {
   return canvas_.get();
 }
 
-void Frontend::DrawFrame(double time, const SDL_Rect* area) {
+void Frontend::DrawFrame(double time, const std::vector<SDL_Rect>& areas) {
   Node* root = root_.Get();
   const std::uint64_t t0 = SDL_GetPerformanceCounter();
   time_ = time;
   FrameInfo info{pointer_ ? pointer_->Pressed() : nullptr, FocusedField(), time};
   SDL_Texture* canvas = Canvas();
+  const bool partial = !areas.empty() && (canvas || SoftwareWindow());
   if (canvas) SDL_SetRenderTarget(sdl_.get(), canvas);
-  if (root) {
-    renderer_->Draw(*root, info, canvas ? area : nullptr);
+  if (root && partial) {
+    for (const SDL_Rect& area : areas) renderer_->Draw(*root, info, &area);
+  } else if (root) {
+    renderer_->Draw(*root, info);
   } else {
     SDL_SetRenderDrawColor(sdl_.get(), 0, 0, 0, 255);
     SDL_RenderClear(sdl_.get());
@@ -357,68 +438,98 @@ void Frontend::DrawFrame(double time, const SDL_Rect* area) {
   SDL_RenderFlush(sdl_.get());
   lastDraw_ =
       static_cast<double>(SDL_GetPerformanceCounter() - t0) / static_cast<double>(SDL_GetPerformanceFrequency());
-  if (window_) SDL_RenderPresent(sdl_.get());
+  if (SoftwareWindow()) {
+    // Only the changed rectangles go to the screen.
+    if (partial)
+      SDL_UpdateWindowSurfaceRects(window_.get(), areas.data(), static_cast<int>(areas.size()));
+    else
+      SDL_UpdateWindowSurface(window_.get());
+  } else if (window_) {
+    SDL_RenderPresent(sdl_.get());
+  }
   ++frames_;
-  if (canvas && area) ++partialFrames_;
+  if (partial) ++partialFrames_;
 }
 
 void Frontend::Draw(double time) {
-  marks_.clear();  // the next change draws the whole frame
-  DrawFrame(time, nullptr);
+  DrawFrame(time, {});
+  marks_.clear();
+  if (!KeepsFrame()) return;
+  // The next change compares with what is on screen now.
+  Node* root = root_.Get();
+  shownExtra_ = ExtraSignature(time);
+  shown_ = (root ? Renderer::Signature(*root) : 0) ^ shownExtra_;
+  if (root) renderer_->Marks(*root, marks_);
 }
 
-std::optional<SDL_Rect> Frontend::ChangedArea(const std::vector<Renderer::Mark>& before,
-                                              const std::vector<Renderer::Mark>& after) const {
+std::optional<std::vector<SDL_Rect>> Frontend::ChangedAreas(const std::vector<Renderer::Mark>& before,
+                                                            const std::vector<Renderer::Mark>& after) const {
   if (before.empty() || before.size() != after.size()) return std::nullopt;
-  SDL_Rect area{0, 0, 0, 0};
+  const View& v = GetView();
+  const SDL_Rect whole{0, 0, v.width, v.height};
+  // Sprites may draw a shadow or glow past their rectangle.
+  const int pad = std::max(4, static_cast<int>(std::ceil(24 * v.scale)));
+  std::vector<SDL_Rect> areas;
   for (std::size_t i = 0; i < after.size(); ++i) {
     const Renderer::Mark& a = before[i];
     const Renderer::Mark& b = after[i];
     if (a.node != b.node) return std::nullopt;
-    if (a.hash == b.hash) continue;
-    if (a.text || b.text) return std::nullopt;  // text may spill past its rectangle
+    if (a.hash == b.hash && SDL_RectEquals(&a.rect, &b.rect)) continue;
+    if (a.anywhere || b.anywhere) return std::nullopt;
     for (const SDL_Rect& r : {a.rect, b.rect}) {
       if (r.w <= 0 || r.h <= 0) continue;
-      if (area.w <= 0)
-        area = r;
-      else
-        SDL_UnionRect(&area, &r, &area);
+      SDL_Rect padded{r.x - pad, r.y - pad, r.w + 2 * pad, r.h + 2 * pad};
+      if (SDL_IntersectRect(&padded, &whole, &padded)) areas.push_back(padded);
     }
   }
-  if (area.w <= 0 || area.h <= 0) return std::nullopt;
-  // Sprites may draw a shadow or glow past their rectangle.
-  const View& v = GetView();
-  const int pad = std::max(4, static_cast<int>(std::ceil(24 * v.scale)));
-  area = {area.x - pad, area.y - pad, area.w + 2 * pad, area.h + 2 * pad};
-  const SDL_Rect whole{0, 0, v.width, v.height};
-  SDL_Rect clipped{0, 0, 0, 0};
-  if (!SDL_IntersectRect(&area, &whole, &clipped)) return std::nullopt;
-  // A large change is cheaper drawn whole than clipped.
-  if (static_cast<long>(clipped.w) * clipped.h * 4 > static_cast<long>(whole.w) * whole.h) return std::nullopt;
-  return clipped;
+  if (areas.empty()) return std::nullopt;
+  // Overlapping rectangles become one, so nothing is drawn twice.
+  for (bool merged = true; merged;) {
+    merged = false;
+    for (std::size_t i = 0; i < areas.size() && !merged; ++i) {
+      for (std::size_t j = i + 1; j < areas.size(); ++j) {
+        if (!SDL_HasIntersection(&areas[i], &areas[j])) continue;
+        SDL_UnionRect(&areas[i], &areas[j], &areas[i]);
+        areas.erase(areas.begin() + static_cast<std::ptrdiff_t>(j));
+        merged = true;
+        break;
+      }
+    }
+  }
+  // A large change is cheaper drawn whole than clipped, and so are many small ones.
+  constexpr std::size_t kMostAreas = 8;
+  long covered = 0;
+  for (const SDL_Rect& r : areas) covered += static_cast<long>(r.w) * r.h;
+  if (areas.size() > kMostAreas || covered * 4 > static_cast<long>(whole.w) * whole.h) return std::nullopt;
+  return areas;
+}
+
+// What the renderer shows besides the tree: the held button and the caret's blink phase.
+std::uint64_t Frontend::ExtraSignature(double time) const {
+  const InputField* focused = FocusedField();
+  const Node* pressed = pointer_ ? pointer_->Pressed() : nullptr;
+  std::uint64_t extra = reinterpret_cast<std::uintptr_t>(pressed) * 0x9E3779B97F4A7C15ull;
+  extra ^= reinterpret_cast<std::uintptr_t>(focused) * 0xC2B2AE3D27D4EB4Full;
+  if (focused && std::fmod(time, 1.0) < kCaretOn) extra ^= 0x165667B19E3779F9ull;
+  return extra;
 }
 
 bool Frontend::DrawIfChanged(double time) {
   Node* root = root_.Get();
-  const InputField* focused = FocusedField();
-  const Node* pressed = pointer_ ? pointer_->Pressed() : nullptr;
   const std::uint64_t tree = root ? Renderer::Signature(*root) : 0;
-  // What the renderer shows besides the tree: the held button and the caret's blink phase.
-  std::uint64_t extra = reinterpret_cast<std::uintptr_t>(pressed) * 0x9E3779B97F4A7C15ull;
-  extra ^= reinterpret_cast<std::uintptr_t>(focused) * 0xC2B2AE3D27D4EB4Full;
-  if (focused && std::fmod(time, 1.0) < kCaretOn) extra ^= 0x165667B19E3779F9ull;
+  const std::uint64_t extra = ExtraSignature(time);
   const std::uint64_t sig = tree ^ extra;
   if (!redraw_ && frames_ > 0 && sig == shown_) return false;
-  std::optional<SDL_Rect> area;
+  std::optional<std::vector<SDL_Rect>> areas;
   nextMarks_.clear();
-  if (root && Canvas()) {
+  if (root && KeepsFrame()) {
     renderer_->Marks(*root, nextMarks_);
-    if (!redraw_ && extra == shownExtra_) area = ChangedArea(marks_, nextMarks_);
+    if (!redraw_ && extra == shownExtra_) areas = ChangedAreas(marks_, nextMarks_);
   }
   redraw_ = false;
   shown_ = sig;
   shownExtra_ = extra;
-  DrawFrame(time, area ? &*area : nullptr);
+  DrawFrame(time, areas ? *areas : std::vector<SDL_Rect>{});
   marks_.swap(nextMarks_);
   return true;
 }
@@ -488,7 +599,8 @@ SurfacePtr Frontend::ReadStage(SDL_Rect rect) {
   }
   SurfacePtr out(SDL_CreateRGBSurfaceWithFormat(0, got.w, got.h, 24, SDL_PIXELFORMAT_RGB24));
   if (!out) return nullptr;
-  if (Headless()) {
+  if (Headless() || SoftwareWindow()) {
+    // The frame is in the target's own pixels.
     if (frames_ == 0) Draw(time_);
     if (SDL_RenderReadPixels(sdl_.get(), &got, SDL_PIXELFORMAT_RGB24, out->pixels, out->pitch) != 0) return nullptr;
     return out;

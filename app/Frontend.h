@@ -3,6 +3,7 @@
 // drawing of frames and pictures of them. Mouse, touch and keyboard become pointer and key
 // input on the node tree; automation calls the same input functions.
 #include "app/Renderer.h"
+#include "app/RendererChoice.h"
 #include "app/Sdl.h"
 #include "engine/Input.h"
 
@@ -30,6 +31,7 @@ struct RunHooks {
 
 struct FrontendOptions {
   bool headless = false;
+  RendererChoice renderer = RendererChoice::Auto;
   Vec2 logical{720, 1280};
   // Window size in screen points (0: fit the display); headless: output pixels (0: logical).
   int width = 0, height = 0;
@@ -49,6 +51,8 @@ class Frontend {
   static Frontend* Current();
 
   bool Headless() const { return window_ == nullptr; }
+  // The window is drawn by the CPU into its own pixels (not through a GPU renderer).
+  bool SoftwareWindow() const { return windowSurface_ != nullptr; }
   // The tree that is drawn and takes input (normally the scene manager's stage).
   void SetRoot(Node* root);
   Node* Root() const { return root_.Get(); }
@@ -81,8 +85,8 @@ class Frontend {
   // Seconds until the caret of the focused field blinks (infinity with no focused field).
   double SecondsUntilBlink(double time) const;
   std::uint64_t FramesDrawn() const { return frames_; }
-  // Of those, the frames that redrew only the area that changed (the window keeps its last frame
-  // in a texture, so a blinking caret redraws the caret and not the screen).
+  // Of those, the frames that redrew only the areas that changed (the window keeps its last frame,
+  // in a texture or in its own pixels, so a blinking caret redraws the caret and not the screen).
   std::uint64_t PartialFrames() const { return partialFrames_; }
   double LastDrawSeconds() const { return lastDraw_; }
 
@@ -111,21 +115,31 @@ class Frontend {
  private:
   Frontend() = default;
   void Resize();
+  // Draws a window with the CPU: takes the window's pixels and makes a renderer over them.
+  bool OpenSoftwareWindow(std::string* error);
   void HandleEvent(const SDL_Event& e);
-  // Draws the frame (only inside `area` when given, over the kept one) and shows it.
-  void DrawFrame(double time, const SDL_Rect* area);
-  // The window's kept frame, made when first needed; null when targets are unsupported.
+  // Draws the frame (only inside `areas` when there are any, over the kept one) and shows it.
+  void DrawFrame(double time, const std::vector<SDL_Rect>& areas);
+  // The window's kept frame in a texture, made when first needed; null when targets are
+  // unsupported or the window keeps its own pixels.
   SDL_Texture* Canvas();
-  // Where the marks of two frames differ, or nothing when the whole frame should be drawn.
-  std::optional<SDL_Rect> ChangedArea(const std::vector<Renderer::Mark>& before,
-                                      const std::vector<Renderer::Mark>& after) const;
+  // The last frame stays on the target, so a frame may redraw only part of it.
+  bool KeepsFrame() { return SoftwareWindow() || Canvas() != nullptr; }
+  // The rectangles where the marks of two frames differ, or nothing when the whole frame should
+  // be drawn.
+  std::optional<std::vector<SDL_Rect>> ChangedAreas(const std::vector<Renderer::Mark>& before,
+                                                    const std::vector<Renderer::Mark>& after) const;
+  std::uint64_t ExtraSignature(double time) const;
   Vec2 WindowToLogical(float x, float y) const;
   // The stage rectangle's pixels as 24-bit RGB, or null.
   SurfacePtr ReadStage(SDL_Rect rect);
 
   FrontendOptions options_;
   WindowPtr window_;
-  SurfacePtr surface_;  // headless target
+  SurfacePtr surface_;                  // headless target
+  SDL_Surface* windowSurface_ = nullptr;  // a software window's pixels (owned by the window)
+  Fonts* fonts_ = nullptr;
+  const TextMeasurer* measurer_ = nullptr;
   RendererPtr sdl_;
   std::unique_ptr<Renderer> renderer_;
   std::unique_ptr<PointerInput> pointer_;

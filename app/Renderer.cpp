@@ -138,13 +138,16 @@ void Renderer::ApplyNativeSize(Node& node, const SpriteRegistry& sprites) {
 }
 
 void Renderer::Marks(const Node& root, std::vector<Mark>& out) const {
-  auto visit = [&](auto& self, const Node& n) -> void {
+  // What a node inherits shows in its mark too: a moved parent moves its rectangle, a fading
+  // parent changes its opacity.
+  auto visit = [&](auto& self, const Node& n, float parentOpacity) -> void {
     Hasher h;
     HashOwn(n, h);
+    const float opacity = parentOpacity * n.Opacity();
+    h.Add(opacity);
     Mark m;
     m.node = &n;
     m.hash = h.h;
-    m.text = n.Get<Text>() || n.Get<InputField>();
     if (n.Active()) {
       const Affine screen = ToScreen(n.LocalToWorld());
       float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
@@ -154,12 +157,27 @@ void Renderer::Marks(const Node& root, std::vector<Mark>& out) const {
       }
       m.rect = {static_cast<int>(std::floor(x0)), static_cast<int>(std::floor(y0)),
                 static_cast<int>(std::ceil(x1 - x0)) + 1, static_cast<int>(std::ceil(y1 - y0)) + 1};
+      const Text* text = n.Get<Text>();
+      if (text || n.Get<InputField>()) {
+        // One upright line may run past its box sideways and its glyphs a little above and below
+        // it: the whole band across the output. Other text may draw anywhere.
+        const bool oneLine = !text || (!text->wrap && text->text.find('\n') == std::string::npos);
+        const bool upright = std::abs(screen.b) < 1e-6f && std::abs(screen.c) < 1e-6f;
+        if (oneLine && upright) {
+          const float reach = ((text ? text->fontSize + 2 * text->outlineWidth : 32.0f) * std::abs(screen.d));
+          m.rect = {0, static_cast<int>(std::floor(y0 - reach)), view_.width,
+                    static_cast<int>(std::ceil(y1 - y0 + 2 * reach)) + 1};
+        } else {
+          m.anywhere = true;
+        }
+      }
     }
     out.push_back(m);
     if (!n.Active()) return;
-    for (std::size_t i = 0; i < n.ChildCount(); ++i) self(self, *n.Child(i));
+    for (std::size_t i = 0; i < n.ChildCount(); ++i) self(self, *n.Child(i), opacity);
   };
-  visit(visit, root);
+  const float start = root.Parent() ? root.Parent()->EffectiveOpacity() : 1.0f;
+  visit(visit, root, start);
 }
 
 void Renderer::Draw(Node& root, const FrameInfo& info, const SDL_Rect* area) {

@@ -49,13 +49,14 @@ class Renderer {
   // (output pixels), only inside it, over the frame already in the target.
   void Draw(Node& root, const FrameInfo& info = {}, const SDL_Rect* area = nullptr);
 
-  // Each active node's own signature (its fields, not its children's) with its rectangle on the
-  // output, in drawing order. Two frames whose lists pair up differ only where the entries do.
+  // Each active node's own signature (its fields and the opacity it inherits, not its
+  // children's) with the rectangle on the output it may draw into, in drawing order. Two frames
+  // whose lists pair up differ only where the entries do.
   struct Mark {
     const Node* node = nullptr;
     std::uint64_t hash = 0;
     SDL_Rect rect{0, 0, 0, 0};
-    bool text = false;  // a text may draw outside its rectangle
+    bool anywhere = false;  // text that may draw outside any rectangle known here
   };
   void Marks(const Node& root, std::vector<Mark>& out) const;
 

@@ -111,6 +111,8 @@ TEST(CommandLine, BadUsageIsOneLineAndExitCodeTwo) {
       {"--headless", "--content", "/nonexistent/folder"},
       {"--bench-frames", "0"},
       {"--window", "12"},
+      {"--renderer", "vulkan"},
+      {"--renderer"},
       {"--headless=yes"},
       {"--headless", "--data-dir", dir / "d", "--content", SourceData(), "--scene", "NoSuchScene"},
   };

@@ -136,55 +136,101 @@ TEST_F(FrontendTest, OnlyFramesThatDifferAreDrawn) {
   EXPECT_EQ(frontend->FramesDrawn(), 5u);
 }
 
-// A window on the dummy video driver (the test environment's) keeps its frame in a texture.
-TEST(FrontendWindow, ASmallChangeRedrawsOnlyItsAreaAndLooksAsAWholeFrame) {
-  RealFonts f;
-  Node root{"Stage"};
-  root.SetSize(720, 1280);
-  root.AddChild("Back").SetRect(0, 0, 720, 1280);
-  root.Find("Back")->Add<Image>().sprite = "stage";
-  Node& label = root.AddChild("Label");
-  label.SetRect(40, 40, 400, 60);
-  label.Add<Text>().text = "Word";
-  Node& caret = root.AddChild("Caret");
-  caret.SetRect(300, 600, 4, 50);
-  caret.Add<Image>().color = {20, 20, 20, 255};
+// A window on the dummy video driver (the test environment's) keeps its last frame, in a texture
+// (the GPU path falls back to SDL's software renderer there) or in the window's own pixels; a
+// frame that redraws only what changed must look exactly as a whole one.
+class FrontendWindow : public ::testing::TestWithParam<app::RendererChoice> {
+ protected:
+  void SetUp() override {
+    root.SetSize(720, 1280);
+    back.SetRect(0, 0, 720, 1280);
+    back.Add<Image>().sprite = "stage";
+    label.SetRect(40, 40, 400, 60);
+    label.Add<Text>().text = "Word";
+    caret.SetRect(300, 600, 4, 50);
+    caret.Add<Image>().color = {20, 20, 20, 255};
+    far.SetRect(600, 1100, 40, 40);
+    far.Add<Image>().sprite = "coin";
+    // A badge that reaches well outside its small parent, as a button's glow does.
+    pulse.SetRect(100, 900, 20, 20);
+    pulse.SetPivot({0.5f, 0.5f});
+    Node& badge = pulse.AddChild("Badge");
+    badge.SetRect(-60, -60, 140, 140);
+    badge.Add<Image>().sprite = "gem";
 
-  app::FrontendOptions o;
-  o.width = 360;
-  o.height = 640;
-  std::string error;
-  std::unique_ptr<app::Frontend> window = app::Frontend::Open(o, f.fonts, *f.measurer, &error);
-  ASSERT_TRUE(window) << error;
-  ASSERT_FALSE(window->Headless());
-  window->SetRoot(&root);
-  Engine().text = f.measurer.get();
-  auto shown = [&] {
+    app::FrontendOptions o;
+    o.width = 360;
+    o.height = 640;
+    o.renderer = GetParam();
+    std::string error;
+    window = app::Frontend::Open(o, f.fonts, *f.measurer, &error);
+    ASSERT_TRUE(window) << error;
+    ASSERT_FALSE(window->Headless());
+    ASSERT_EQ(window->SoftwareWindow(), GetParam() == app::RendererChoice::Software);
+    window->SetRoot(&root);
+    Engine().text = f.measurer.get();
+  }
+  void TearDown() override {
+    window.reset();
+    Engine().text = nullptr;
+  }
+  std::vector<std::uint32_t> Shown() {
     const int w = window->GetView().width, h = window->GetView().height;
     std::vector<std::uint32_t> px(static_cast<std::size_t>(w) * h);
     SDL_RenderReadPixels(window->GetRenderer().Sdl(), nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), w * 4);
     return px;
-  };
+  }
+  // Draws the change partly and checks it against the same frame drawn whole.
+  void ExpectPartialLooksWhole(double time, const char* what) {
+    const std::uint64_t partial = window->PartialFrames();
+    EXPECT_TRUE(window->DrawIfChanged(time)) << what;
+    EXPECT_EQ(window->PartialFrames(), partial + 1) << what << " was drawn whole";
+    const std::vector<std::uint32_t> shown = Shown();
+    window->Draw(time);
+    EXPECT_TRUE(Shown() == shown) << what << ": the partly redrawn frame differs from a whole one";
+    EXPECT_FALSE(window->DrawIfChanged(time)) << "nothing changed since";
+  }
 
+  RealFonts f;
+  Node root{"Stage"};
+  Node& back = root.AddChild("Back");
+  Node& label = root.AddChild("Label");
+  Node& caret = root.AddChild("Caret");
+  Node& far = root.AddChild("Far");
+  Node& pulse = root.AddChild("Pulse");
+  std::unique_ptr<app::Frontend> window;
+};
+
+TEST_P(FrontendWindow, SmallChangesRedrawOnlyTheirAreasAndLookAsAWholeFrame) {
   EXPECT_TRUE(window->DrawIfChanged(0));
-  caret.Get<Image>()->color = {20, 20, 20, 0};  // the caret blinks off
-  EXPECT_TRUE(window->DrawIfChanged(0.5));
-  EXPECT_EQ(window->PartialFrames(), 1u);
-  const std::vector<std::uint32_t> partial = shown();
-  window->Draw(0.5);
-  EXPECT_TRUE(shown() == partial) << "the partly redrawn frame differs from a whole one";
+  EXPECT_EQ(window->PartialFrames(), 0u);
+  window->DrawIfChanged(0.1);  // the next change compares with this frame's marks
 
-  label.Get<Text>()->text = "Other";  // texts may spill past their rectangle: drawn whole
-  EXPECT_TRUE(window->DrawIfChanged(1.0));
+  caret.Get<Image>()->color = {20, 20, 20, 0};  // the caret blinks off
+  ExpectPartialLooksWhole(0.5, "a blink");
   caret.SetPosition(310, 600);
-  EXPECT_TRUE(window->DrawIfChanged(1.5));
-  EXPECT_EQ(window->PartialFrames(), 2u);
-  const std::vector<std::uint32_t> moved = shown();
-  window->Draw(1.5);
-  EXPECT_TRUE(shown() == moved) << "a moved node left a trace";
-  window.reset();
-  Engine().text = nullptr;
+  ExpectPartialLooksWhole(1.0, "a moved node");
+  caret.SetPosition(300, 600);
+  far.SetPosition(560, 1120);  // two areas far apart
+  ExpectPartialLooksWhole(1.5, "two changes");
+  label.Get<Text>()->text = "Other words";  // one line: its band across the frame
+  ExpectPartialLooksWhole(2.0, "a new text");
+  pulse.SetScale({1.3f, 1.3f});  // only the child's rectangle shows how far this reaches
+  ExpectPartialLooksWhole(2.5, "a scaled parent");
+  pulse.SetOpacity(0.5f);
+  ExpectPartialLooksWhole(3.0, "a fading parent");
+
+  label.Get<Text>()->wrap = true;  // wrapped text may reach anywhere: drawn whole
+  const std::uint64_t partial = window->PartialFrames();
+  EXPECT_TRUE(window->DrawIfChanged(3.5));
+  EXPECT_EQ(window->PartialFrames(), partial);
 }
+
+INSTANTIATE_TEST_SUITE_P(Renderers, FrontendWindow,
+                         ::testing::Values(app::RendererChoice::Gpu, app::RendererChoice::Software),
+                         [](const ::testing::TestParamInfo<app::RendererChoice>& info) {
+                           return info.param == app::RendererChoice::Gpu ? std::string("Gpu") : std::string("Software");
+                         });
 
 TEST(FrontendCapture, WithNoFrontEndThereIsNothingToRead) {
   Logs logs;
