@@ -558,7 +558,9 @@ void Frontend::Run(Loop& loop, const RunHooks& hooks, double seconds) {
     const double left = std::chrono::duration<double>(end - std::chrono::steady_clock::now()).count();
     if (left <= 0) break;
     double wait = 0;
-    if (!drew && !Busy() && !(hooks.busy && hooks.busy())) {
+    // After a frame that drew, the next runs at once, unless all that moves is ambient motion,
+    // which waits for its own slower frame rate.
+    if ((!drew || loop.OnlyAmbientWork()) && !Busy() && !(hooks.busy && hooks.busy())) {
       wait = std::min({loop.SecondsUntilWork(), SecondsUntilBlink(loop.Now()), kMaxWait, left});
     }
     const bool idle = wait > 0;

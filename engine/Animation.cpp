@@ -38,22 +38,39 @@ bool Animator::SetAnimation(std::string_view name, bool loop) {
   m_time = 0;
   m_ticks = 0;
   Apply(0);
+  Schedule();
   return true;
 }
 
-void Animator::Stop() { m_done = true; }
+void Animator::Stop() {
+  m_done = true;
+  Schedule();
+}
+
+void Animator::Schedule() {
+  Loop* loop = Loop::Current();
+  const bool want = m_enabled && m_clip && !m_done && m_playing;
+  if (!loop || (want && m_update && loop->IsScheduled(m_update) && m_updateAmbient == m_loop)) return;
+  if (m_update) loop->Cancel(m_update);
+  m_update = {};
+  if (!want) return;
+  m_updateAmbient = m_loop;
+  auto tick = [this](double dt) { Tick(dt); };
+  m_update = m_loop ? loop->AddAmbientUpdate(Ref(), tick) : loop->AddUpdate(Ref(), tick);
+}
 
 void Animator::OnEnable() {
-  if (Loop* loop = Loop::Current()) m_update = loop->AddUpdate(Ref(), [this](double dt) { Tick(dt); });
+  m_enabled = true;
   if (!m_autoStarted && !m_autoPlay.empty()) {
     m_autoStarted = true;
     SetAnimation(m_autoPlay, m_autoLoop);
   }
+  Schedule();
 }
 
 void Animator::OnDisable() {
-  if (Loop* loop = Loop::Current(); loop && m_update) loop->Cancel(m_update);
-  m_update = {};
+  m_enabled = false;
+  Schedule();
 }
 
 void Animator::Tick(double dt) {
@@ -74,6 +91,7 @@ void Animator::Tick(double dt) {
   }
   m_time = Loop::ToSeconds(m_ticks);
   Apply(m_time);
+  if (m_done) Schedule();
   if (onComplete) {
     auto fn = onComplete;  // the callback may replace itself
     fn(finished);

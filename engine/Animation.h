@@ -64,7 +64,10 @@ class Animator : public Behaviour {
   // Stops at the current pose; no completion.
   void Stop();
   // Playback on or off (off holds the pose and the clip's time).
-  void SetPlaying(bool on) { m_playing = on; }
+  void SetPlaying(bool on) {
+    m_playing = on;
+    Schedule();
+  }
   bool Playing() const { return m_playing; }
 
   const std::string& Current() const { return m_current; }
@@ -82,6 +85,8 @@ class Animator : public Behaviour {
  private:
   void Tick(double dt);
   void Apply(double t);
+  // Asks the loop for frames only while a clip plays: a looping one as ambient motion.
+  void Schedule();
 
   std::shared_ptr<const AnimationClips> m_clips;
   std::string m_autoPlay;
@@ -96,6 +101,8 @@ class Animator : public Behaviour {
   double m_time = 0;
   Ticks m_ticks = 0;  // the clip's time, exact on the loop's clock
   Handle m_update;
+  bool m_updateAmbient = false;
+  bool m_enabled = false;
 };
 
 }  // namespace wp

@@ -218,27 +218,28 @@ Handle Loop::Delay(const OwnerRef& owner, double seconds, std::function<void()> 
   return h;
 }
 
-Handle Loop::AddUpdate(const OwnerRef& owner, std::function<void(double)> fn) {
+Handle Loop::AddUpdateOf(Update::Kind kind, const OwnerRef& owner, std::function<void(double)> fn) {
   if (!fn) return {};
   auto u = std::make_unique<Update>();
   u->id = NextId();
   u->owner = owner;
   u->fn = std::move(fn);
+  u->kind = kind;
   Handle h{u->id};
   updates_.push_back(std::move(u));
   return h;
 }
 
+Handle Loop::AddUpdate(const OwnerRef& owner, std::function<void(double)> fn) {
+  return AddUpdateOf(Update::Kind::Active, owner, std::move(fn));
+}
+
 Handle Loop::AddPassiveUpdate(const OwnerRef& owner, std::function<void(double)> fn) {
-  if (!fn) return {};
-  auto u = std::make_unique<Update>();
-  u->id = NextId();
-  u->owner = owner;
-  u->fn = std::move(fn);
-  u->passive = true;
-  Handle h{u->id};
-  updates_.push_back(std::move(u));
-  return h;
+  return AddUpdateOf(Update::Kind::Passive, owner, std::move(fn));
+}
+
+Handle Loop::AddAmbientUpdate(const OwnerRef& owner, std::function<void(double)> fn) {
+  return AddUpdateOf(IsVirtual() ? Update::Kind::Active : Update::Kind::Ambient, owner, std::move(fn));
 }
 
 Handle Loop::Start(const OwnerRef& owner, Routine routine) {
@@ -278,25 +279,46 @@ void Loop::SetWakeHook(std::function<void()> hook) {
   wakeHook_ = std::move(hook);
 }
 
-double Loop::SecondsUntilWork() const {
+bool Loop::FrameWanted() const {
   {
     std::lock_guard lock(postMutex_);
-    if (!posted_.empty()) return 0;
+    if (!posted_.empty()) return true;
   }
   for (auto& u : updates_) {
-    if (!u->passive && u->Live()) return 0;
+    if (u->kind == Update::Kind::Active && u->Live()) return true;
   }
+  for (auto& task : tasks_) {
+    if (task->Live() && task->state.top && task->state.wake != detail::RoutineTask::Wake::Time) return true;
+  }
+  return false;
+}
+
+bool Loop::AmbientLive() const {
+  for (auto& u : updates_) {
+    if (u->kind == Update::Kind::Ambient && u->Live()) return true;
+  }
+  return false;
+}
+
+bool Loop::OnlyAmbientWork() const { return AmbientLive() && !FrameWanted(); }
+
+double Loop::SecondsUntilWork() const {
+  if (FrameWanted()) return 0;
   Ticks next = std::numeric_limits<Ticks>::max();
   for (auto& t : timers_) {
     if (t->Live()) next = std::min(next, t->due);
   }
   for (auto& task : tasks_) {
-    if (!task->Live() || !task->state.top) continue;
-    if (task->state.wake != detail::RoutineTask::Wake::Time) return 0;
-    next = std::min(next, task->state.at);
+    if (task->Live() && task->state.top) next = std::min(next, task->state.at);
   }
-  if (next == std::numeric_limits<Ticks>::max()) return std::numeric_limits<double>::infinity();
-  return next <= now_ ? 0 : ToSeconds(next - now_);
+  double wait = next == std::numeric_limits<Ticks>::max() ? std::numeric_limits<double>::infinity()
+                : next <= now_                             ? 0
+                                                           : ToSeconds(next - now_);
+  if (AmbientLive()) {
+    const double since = std::chrono::duration<double>(std::chrono::steady_clock::now() - lastFrame_).count();
+    wait = std::min(wait, std::max(0.0, 1.0 / kAmbientFps - since));
+  }
+  return wait;
 }
 
 bool Loop::Cancel(Handle handle) {

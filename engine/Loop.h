@@ -66,6 +66,11 @@ class Loop : public Owned {
   // something else has happened, or that may run late (the window's loop runs a frame at least
   // once a second).
   Handle AddPassiveUpdate(const OwnerRef& owner, std::function<void(double dt)> fn);
+  // Calls fn(dt) once per frame for a gentle motion that never ends (a logo floating, a button
+  // breathing): on the real clock, while nothing else needs frames, it asks for them at
+  // kAmbientFps only. On virtual time it is an ordinary update.
+  Handle AddAmbientUpdate(const OwnerRef& owner, std::function<void(double dt)> fn);
+  static constexpr double kAmbientFps = 30;
   // Starts a routine now; it runs until its first suspension before Start returns.
   Handle Start(const OwnerRef& owner, Routine routine);
   // Runs fn at the start of the next frame. Safe to call from any thread.
@@ -83,6 +88,8 @@ class Loop : public Owned {
   // waiting for a frame or a condition are live; otherwise until the earliest delayed call or
   // timed routine; infinity when nothing is scheduled. Passive updates do not count.
   double SecondsUntilWork() const;
+  // The only work that wants frames now is ambient (see AddAmbientUpdate).
+  bool OnlyAmbientWork() const;
   // Called (from any thread) after Post, so a loop waiting for input can wake up.
   void SetWakeHook(std::function<void()> hook);
 
@@ -98,14 +105,19 @@ class Loop : public Owned {
     std::function<void()> fn;
   };
   struct Update : Item {
+    enum class Kind { Active, Passive, Ambient };
     std::function<void(double)> fn;
-    bool passive = false;
+    Kind kind = Kind::Active;
   };
   struct Task : Item {
     detail::RoutineTask state;
   };
 
   std::uint64_t NextId() { return nextId_++; }
+  Handle AddUpdateOf(Update::Kind kind, const OwnerRef& owner, std::function<void(double)> fn);
+  // Live work wanting a frame now: posted callbacks, active updates, routines waiting for a frame.
+  bool FrameWanted() const;
+  bool AmbientLive() const;
   void RunPosted();
   void RunTimers(std::uint64_t limit);
   void RunTasks(std::uint64_t limit);

@@ -36,17 +36,23 @@ std::string RaceTimeLine(int seconds) {
 }
 
 void RaceCountdown::Start(const OwnerRef& owner, std::function<void(int, bool)> onChange) {
+  if (!Loop::Current() || m_tick) return;
+  m_owner = owner;
+  m_onChange = std::move(onChange);
+  Check();
+}
+
+void RaceCountdown::Check() {
   Loop* loop = Loop::Current();
-  if (!loop || m_tick) return;
-  m_tick = loop->AddUpdate(owner, [this, onChange = std::move(onChange)](double) {
-    const AssetController* assets = AssetController::Instance();
-    if (!assets) return;
-    const int seconds = assets->RaceRemainingSeconds();
-    if (seconds == m_shown) return;
-    const bool newMinute = seconds / 60 != m_shown / 60;
-    m_shown = seconds;
-    onChange(seconds, newMinute);
-  });
+  if (!loop) return;
+  m_tick = loop->Delay(m_owner, kCheckSeconds, [this] { Check(); });
+  const AssetController* assets = AssetController::Instance();
+  if (!assets) return;
+  const int seconds = assets->RaceRemainingSeconds();
+  if (seconds == m_shown) return;
+  const bool newMinute = seconds / 60 != m_shown / 60;
+  m_shown = seconds;
+  m_onChange(seconds, newMinute);
 }
 
 void RaceCountdown::Stop() {

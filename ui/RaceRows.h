@@ -50,6 +50,12 @@ class RaceCountdown {
   void Shown(int seconds) { m_shown = seconds; }
 
  private:
+  // A few checks a second keep the shown second close to the clock without a frame each time.
+  static constexpr double kCheckSeconds = 0.25;
+  void Check();
+
+  OwnerRef m_owner;
+  std::function<void(int, bool)> m_onChange;
   Handle m_tick;
   int m_shown = -1;
 };

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace wp {
 namespace {
 
@@ -106,6 +108,42 @@ TEST_F(AnimationTest, BadClipDataIsRefusedWithItsPlace) {
     EXPECT_FALSE(Layout::Parse(c.json, "bad", &error)) << c.json;
     EXPECT_NE(error.find(c.message), std::string::npos) << error;
   }
+}
+
+// An animator asks the loop for frames only while a clip plays, and a looping clip on the real
+// clock only at the ambient rate.
+TEST_F(AnimationTest, OnlyAPlayingClipAsksForFrames) {
+  EXPECT_EQ(loop.SecondsUntilWork(), 0.0) << "the looping clip plays";
+  animator->SetPlaying(false);
+  EXPECT_EQ(loop.SecondsUntilWork(), std::numeric_limits<double>::infinity()) << "held";
+  animator->SetPlaying(true);
+  ASSERT_TRUE(animator->SetAnimation("open", false));
+  loop.Advance(0.6);
+  EXPECT_FALSE(animator->IsRunning());
+  EXPECT_EQ(loop.SecondsUntilWork(), std::numeric_limits<double>::infinity()) << "a finished clip asks for nothing";
+  logo->SetActive(false);
+  ASSERT_TRUE(animator->SetAnimation("idle", true));
+  EXPECT_EQ(loop.SecondsUntilWork(), std::numeric_limits<double>::infinity()) << "an inactive node's clip waits";
+  logo->SetActive(true);
+  EXPECT_EQ(loop.SecondsUntilWork(), 0.0);
+  loop.Advance(0.5);
+  EXPECT_NEAR(logo->Scale().x, 1.1f, 1e-4f);
+}
+
+TEST(AnimationRealClock, ALoopingClipIsAmbientAndAOneShotIsNot) {
+  Loop real(Loop::Time::Real);
+  Node root{"Root"};
+  std::shared_ptr<const Layout> layout = Layout::Parse(kLogo, "Logo");
+  ASSERT_TRUE(layout);
+  Animator* animator = layout->Instantiate(root).GetBehaviour<Animator>();
+  ASSERT_NE(animator, nullptr);
+  real.RunFrame();
+  EXPECT_TRUE(real.OnlyAmbientWork());
+  EXPECT_GT(real.SecondsUntilWork(), 0.0);
+  EXPECT_LE(real.SecondsUntilWork(), 1.0 / Loop::kAmbientFps);
+  ASSERT_TRUE(animator->SetAnimation("open", false));
+  EXPECT_FALSE(real.OnlyAmbientWork());
+  EXPECT_EQ(real.SecondsUntilWork(), 0.0);
 }
 
 TEST_F(AnimationTest, ADestroyedNodeTakesItsAnimationWithIt) {

@@ -233,6 +233,33 @@ TEST_F(LoopTest, SecondsUntilWorkTellsHowLongANothingMovingLoopMayWait) {
   loop.SetWakeHook(nullptr);
 }
 
+TEST_F(LoopTest, AmbientUpdatesAskForFramesAtTheirOwnRateOnTheRealClock) {
+  Loop real(Loop::Time::Real);
+  int ambient = 0;
+  real.AddAmbientUpdate(owner.Ref(), [&](double) { ++ambient; });
+  real.RunFrame();
+  EXPECT_EQ(ambient, 1);
+  EXPECT_TRUE(real.OnlyAmbientWork());
+  EXPECT_GT(real.SecondsUntilWork(), 0.0);
+  EXPECT_LE(real.SecondsUntilWork(), 1.0 / Loop::kAmbientFps);
+  std::this_thread::sleep_for(std::chrono::milliseconds(40));
+  EXPECT_EQ(real.SecondsUntilWork(), 0.0) << "its next frame is due";
+  {
+    Thing mover;
+    real.AddUpdate(mover.Ref(), [](double) {});
+    EXPECT_FALSE(real.OnlyAmbientWork());
+    EXPECT_EQ(real.SecondsUntilWork(), 0.0) << "other motion wants every frame";
+  }
+  EXPECT_TRUE(real.OnlyAmbientWork());
+
+  int virtualRuns = 0;
+  loop.AddAmbientUpdate(owner.Ref(), [&](double) { ++virtualRuns; });
+  EXPECT_FALSE(loop.OnlyAmbientWork()) << "on virtual time it is an ordinary update";
+  EXPECT_EQ(loop.SecondsUntilWork(), 0.0);
+  loop.Advance(0.1);
+  EXPECT_EQ(virtualRuns, 6);
+}
+
 TEST_F(LoopTest, AFrameAfterAnIdleWaitCountsTheWholeWait) {
   Loop real(Loop::Time::Real);
   std::vector<int> ran;

@@ -192,7 +192,7 @@ TEST_F(RaceScreensTest, TheStandingsMarkThePlayerAndMeasureBarsFromTheStart) {
   EXPECT_EQ(TextOf(root, "BackImage/TimePill/Text"), "Ends in 22:30:00");
   m_loop.Advance(0.1);
   now += std::chrono::seconds(61);
-  m_loop.Advance(0.1);
+  m_loop.Advance(0.3);  // the countdown looks at the clock four times a second
   EXPECT_EQ(TextOf(root, "BackImage/TimePill/Text"), "Ends in 22:28:59");
   EXPECT_EQ(TextOf(root, "BackImage/Rows/Row1/Stars"), "918") << "a minute later the robots moved";
   m_assets->SetTotalStar(5999);
@@ -357,7 +357,7 @@ TEST_F(RaceScreensTest, OneWholeRaceFromTheInvitationToThePayment) {
   // Six hours and a few levels later the robots have moved and the player leads.
   now += std::chrono::hours(6);
   m_assets->SetTotalStar(m_assets->TotalStar() + 2600);
-  m_loop.Advance(0.1);
+  m_loop.Advance(0.3);  // the countdown looks at the clock four times a second
   const int leaderStars = widget.Standings().players[0].CurrentStarValue;
   EXPECT_GT(leaderStars, 1000 + 50);
   EXPECT_EQ(TextOf(widget.GetNode(), "ToGoText"), "2,400 stars to go");
@@ -370,7 +370,7 @@ TEST_F(RaceScreensTest, OneWholeRaceFromTheInvitationToThePayment) {
   // The day ends while the home screen is shown: the result opens by itself.
   const int gems = m_assets->GemCoin();
   now += std::chrono::hours(18);
-  m_loop.Advance(0.1);
+  m_loop.Advance(0.3);  // the countdown looks at the clock four times a second
   RaceGiftPopup* result = RaceGiftPopup::Instance();
   ASSERT_TRUE(result && result->IsShowing());
   EXPECT_EQ(result->Place(), 5) << "the target was not reached in time";
