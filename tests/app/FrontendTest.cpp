@@ -226,6 +226,18 @@ TEST_P(FrontendWindow, SmallChangesRedrawOnlyTheirAreasAndLookAsAWholeFrame) {
   EXPECT_EQ(window->PartialFrames(), partial);
 }
 
+// A resized window has new pixels (and, in software, a new renderer and textures to go with them).
+TEST_P(FrontendWindow, AResizedWindowDrawsAtItsNewSize) {
+  EXPECT_TRUE(window->DrawIfChanged(0));
+  const int before = window->GetView().width;
+  window->ToggleFullscreen();  // the dummy display is larger than the window
+  window->PumpEvents(0);
+  EXPECT_NE(window->GetView().width, before);
+  EXPECT_TRUE(window->DrawIfChanged(0.1)) << "a resized window draws again, whole";
+  far.SetPosition(560, 1120);
+  ExpectPartialLooksWhole(0.2, "a change after the resize");
+}
+
 INSTANTIATE_TEST_SUITE_P(Renderers, FrontendWindow,
                          ::testing::Values(app::RendererChoice::Gpu, app::RendererChoice::Software),
                          [](const ::testing::TestParamInfo<app::RendererChoice>& info) {
