@@ -69,11 +69,11 @@ bool GalleryController::Bind() {
   languageButton->onClick = {this, [this] { NextLanguage(); }};
   rowButton->onClick = {this, [this] { FlipRow(); }};
   avatarButton->onClick = {this, [this] { NextAvatar(); }};
-  volume->onChange = [this](float v) {
-    volumeLabel_->text = "Music " + std::to_string(static_cast<int>(v * 100 + 0.5f)) + "%";
-    if (AudioSink* audio = Engine().audio) audio->SetMusicVolume(v);
-  };
-  name->onChange = [this](const std::string& text) { playerName_->text = text.empty() ? "Player" : text; };
+  volume->onChange = {this, [this](float v) {
+                        volumeLabel_->text = "Music " + std::to_string(static_cast<int>(v * 100 + 0.5f)) + "%";
+                        if (AudioSink* audio = Engine().audio) audio->SetMusicVolume(v);
+                      }};
+  name->onChange = {this, [this](const std::string& text) { playerName_->text = text.empty() ? "Player" : text; }};
   for (std::size_t i = 0; i < keys_->ChildCount(); ++i) {
     Node* key = keys_->Child(i);
     if (Button* button = key->Get<Button>()) {

@@ -76,8 +76,8 @@ class InputField : public Component {
  public:
   bool interactable = true;
   std::string placeholder;
-  std::function<void(const std::string&)> onChange;
-  std::function<void(const std::string&)> onEndEdit;
+  OwnedCallback<void(const std::string&)> onChange;
+  OwnedCallback<void(const std::string&)> onEndEdit;
 
   const std::string& GetText() const { return text_; }
   std::size_t Length() const;
@@ -109,7 +109,7 @@ class InputField : public Component {
 // Offset 0 puts the content's top at the viewport's top.
 class ScrollView : public Component {
  public:
-  std::function<void(float offset)> onScroll;
+  OwnedCallback<void(float offset)> onScroll;
 
   Node* Content() const { return content_.Get(); }
   void SetContent(Node* content);
@@ -132,7 +132,7 @@ class ScrollView : public Component {
 class Slider : public Component {
  public:
   bool interactable = true;
-  std::function<void(float value)> onChange;
+  OwnedCallback<void(float value)> onChange;
 
   float Value() const { return value_; }
   // Clamps to 0..1; runs onChange if the value changed.

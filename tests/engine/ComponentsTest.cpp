@@ -59,7 +59,7 @@ class InputFieldTest : public ::testing::Test {
   InputField& field = node.Add<InputField>();
   std::vector<std::string> changes;
   void SetUp() override {
-    field.onChange = [this](const std::string& t) { changes.push_back(t); };
+    field.onChange = {&node, [this](const std::string& t) { changes.push_back(t); }};
   }
 };
 
@@ -84,7 +84,7 @@ TEST_F(InputFieldTest, ChangeRunsOnlyOnChangeAndEndEditReportsTheText) {
   field.SetCharacterLimit(2);  // shortening the limit cuts the text
   EXPECT_EQ(field.GetText(), "An");
   std::string ended;
-  field.onEndEdit = [&](const std::string& t) { ended = t; };
+  field.onEndEdit = {&node, [&](const std::string& t) { ended = t; }};
   field.Focus();
   EXPECT_TRUE(field.Focused());
   field.EndEdit();
@@ -103,7 +103,7 @@ TEST(SliderTest, ClampsAndNotifiesOnlyOnChange) {
   Node n;
   Slider& s = n.Add<Slider>();
   std::vector<float> seen;
-  s.onChange = [&](float v) { seen.push_back(v); };
+  s.onChange = {&n, [&](float v) { seen.push_back(v); }};
   s.SetValue(0.5f);
   s.SetValue(0.5f);
   s.SetValue(7);
@@ -121,7 +121,7 @@ TEST(ScrollViewTest, OffsetIsClampedToTheContentAndMovesIt) {
   ScrollView& sv = view.Add<ScrollView>();
   sv.SetContent(&content);
   std::vector<float> seen;
-  sv.onScroll = [&](float o) { seen.push_back(o); };
+  sv.onScroll = {&view, [&](float o) { seen.push_back(o); }};
 
   EXPECT_FLOAT_EQ(sv.MaxOffset(), 600);
   sv.SetOffset(250);

@@ -140,7 +140,7 @@ TEST_F(InputTest, TappingAFieldFocusesItAndTappingElsewhereEndsTheEdit) {
   name.SetRect(0, 0, 400, 80);
   InputField& field = name.Add<InputField>();
   std::string ended = "-";
-  field.onEndEdit = [&](const std::string& t) { ended = t; };
+  field.onEndEdit = {&name, [&](const std::string& t) { ended = t; }};
   PointerInput input(stage);
   input.Down({10, 10});
   input.Up({10, 10});

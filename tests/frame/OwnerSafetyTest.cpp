@@ -104,6 +104,39 @@ TEST(OwnerSafety, AButtonOwnerDestroyedWithoutClearingItsHandlersIsNeverCalled) 
   input.Up({50, 50});
 }
 
+TEST(OwnerSafety, FieldSliderAndScrollOwnersDestroyedWithoutClearingAreNeverCalled) {
+  Node stage("Stage");
+  InputField& field = stage.AddChild("Name").Add<InputField>();
+  Slider& slider = stage.AddChild("Volume").Add<Slider>();
+  Node& list = stage.AddChild("List");
+  list.SetSize(300, 100);
+  list.AddChild("Content").SetSize(300, 1000);
+  ScrollView& scroll = list.Add<ScrollView>();
+  scroll.SetContent(list.FindChild("Content"));
+  auto screen = std::make_unique<Screen>();
+  Screen* s = screen.get();
+  field.onChange = {s, [s](const std::string&) { ++s->clicks; }};
+  field.onEndEdit = {s, [s](const std::string&) { ++s->ups; }};
+  slider.onChange = {s, [s](float) { ++s->downs; }};
+  scroll.onScroll = {s, [s](float) { ++s->downs; }};
+  field.Type("a");
+  field.EndEdit();
+  slider.SetValue(0.5f);
+  scroll.ScrollBy(10);
+  EXPECT_EQ(s->clicks, 1);
+  EXPECT_EQ(s->ups, 1);
+  EXPECT_EQ(s->downs, 2);
+
+  screen.reset();  // the widgets keep their handlers; under ASan a call would be a use after free
+  EXPECT_TRUE(field.Type("b"));
+  field.EndEdit();
+  slider.SetValue(0.7f);
+  scroll.ScrollBy(10);
+  EXPECT_FALSE(field.onChange);
+  EXPECT_FALSE(slider.onChange);
+  EXPECT_FALSE(scroll.onScroll);
+}
+
 class Unique : public Owned, public SingleInstance<Unique> {
  public:
   Unique() { ClaimInstance(this, "Unique"); }
