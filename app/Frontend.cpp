@@ -553,6 +553,7 @@ void Frontend::Run(Loop& loop, const RunHooks& hooks, double seconds) {
   const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(std::min(seconds, 1e9));
   // The longest wait, so a stop asked for by a signal is noticed.
   constexpr double kMaxWait = 1.0;
+  constexpr std::chrono::milliseconds kStopCheck{50};
   bool drew = true;
   while (!closed_ && !(hooks.stop && hooks.stop())) {
     const double left = std::chrono::duration<double>(end - std::chrono::steady_clock::now()).count();
@@ -567,7 +568,15 @@ void Frontend::Run(Loop& loop, const RunHooks& hooks, double seconds) {
     if (window_) {
       PumpEvents(idle ? static_cast<int>(std::ceil(wait * 1000)) : 0);
     } else if (idle) {
-      std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+      // In short slices, so a stop asked for by a signal is noticed soon.
+      using Steady = std::chrono::steady_clock;
+      const Steady::time_point until = Steady::now() + std::chrono::duration_cast<Steady::duration>(
+                                                           std::chrono::duration<double>(wait));
+      while (!(hooks.stop && hooks.stop())) {
+        const Steady::time_point now = Steady::now();
+        if (now >= until) break;
+        std::this_thread::sleep_for(std::min<Steady::duration>(until - now, kStopCheck));
+      }
     }
     {
       Prefs::Batch batch(Engine().prefs);  // a frame's store writes: one commit
