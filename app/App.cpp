@@ -375,10 +375,13 @@ int Main(int argc, char** argv) {
   Fonts fonts;
   if (!fonts.Load(Fonts::DefaultFolders(shipped))) return Fail(1, fonts.Error());
   TtfTextMeasurer measurer(fonts);
-  std::unique_ptr<AudioSink> audio = MakeAudioSink(!headless && !o.mute, (fs::path(shipped) / "sounds").string());
+  // Nothing plays before the first frame is shown, so the sound device opens on the frame after
+  // it; until then a silent sink keeps what was asked of it and the device's sink takes that over.
+  SilentAudioSink earlySound;
+  std::unique_ptr<AudioSink> audio;
 
   EngineServices& services = Engine();
-  services = EngineServices{&prefs, &loop, &resources, &platform, &random, &http, &measurer, nullptr, audio.get()};
+  services = EngineServices{&prefs, &loop, &resources, &platform, &random, &http, &measurer, nullptr, &earlySound};
   if (!prefs.MovedAsidePath().empty()) AssetController::NoteStoreDamaged();  // the home screen tells the player
   ScopeExit clearServices([&services] { services = {}; });
 
@@ -419,6 +422,12 @@ int Main(int argc, char** argv) {
   if (scenes.CurrentScene() != first) return Fail(1, "the scene '" + first + "' could not be built (see the log)");
   const double firstFrameMs =
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+  if (!headless && !o.mute) {
+    loop.Post([&audio, &earlySound, &services, folder = (fs::path(shipped) / "sounds").string()] {
+      audio = MakeAudioSink(true, folder, &earlySound);
+      services.audio = audio.get();
+    });
+  }
 
   const int code = bench               ? runner.Bench(o.benchFrames, firstFrameMs)
                    : !o.script.empty() ? runner.RunScript(script, scenes.Stage(), prefs, runner.Hooks(platform, scenes))
