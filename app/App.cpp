@@ -6,6 +6,7 @@
 #include "app/Gallery.h"
 #include "app/Script.h"
 #include "app/Startup.h"
+#include "engine/Background.h"
 #include "engine/Engine.h"
 #include "engine/Http.h"
 #include "engine/Log.h"
@@ -345,6 +346,18 @@ int Main(int argc, char** argv) {
   const std::string shipped = o.content.empty() ? FindShippedFolder() : fs::absolute(o.content, ec).string();
   if (shipped.empty()) return Fail(2, "cannot find the game's data folder; point --content at it");
   platform.SetShippedDataPath(shipped);
+  // Every shipped layout is checked, so a broken file stops the program with its name. That is
+  // reading and parsing only, done while the window opens; the verdict is taken after it has.
+  struct LayoutCheck {
+    bool ok = false;
+    std::string error;
+  };
+  const std::string layouts = (fs::path(shipped) / "layouts").string();
+  Background<LayoutCheck> layoutCheck([layouts] {
+    LayoutCheck check;
+    check.ok = CheckUiLayouts(layouts, &check.error);
+    return check;
+  });
   if (!o.dataDir.empty()) platform.SetPersistentDataPath(fs::absolute(o.dataDir, ec).string());
   const std::string dataDir = platform.PersistentDataPath();
   fs::create_directories(dataDir, ec);
@@ -362,10 +375,13 @@ int Main(int argc, char** argv) {
   Fonts fonts;
   if (!fonts.Load(Fonts::DefaultFolders(shipped))) return Fail(1, fonts.Error());
   TtfTextMeasurer measurer(fonts);
-  std::unique_ptr<AudioSink> audio = MakeAudioSink(!headless && !o.mute, (fs::path(shipped) / "sounds").string());
+  // Nothing plays before the first frame is shown, so the sound device opens on the frame after
+  // it; until then a silent sink keeps what was asked of it and the device's sink takes that over.
+  SilentAudioSink earlySound;
+  std::unique_ptr<AudioSink> audio;
 
   EngineServices& services = Engine();
-  services = EngineServices{&prefs, &loop, &resources, &platform, &random, &http, &measurer, nullptr, audio.get()};
+  services = EngineServices{&prefs, &loop, &resources, &platform, &random, &http, &measurer, nullptr, &earlySound};
   if (!prefs.MovedAsidePath().empty()) AssetController::NoteStoreDamaged();  // the home screen tells the player
   ScopeExit clearServices([&services] { services = {}; });
 
@@ -383,9 +399,8 @@ int Main(int argc, char** argv) {
   SceneManager scenes(loop);
   services.scenes = &scenes;
   ScopeExit clearScenes([&services] { services.scenes = nullptr; });
-  // Every shipped layout is checked now, so a broken file stops the program with its name.
-  if (!CheckUiLayouts((fs::path(shipped) / "layouts").string(), &error)) return Fail(2, error);
-  if (!RegisterGallery(scenes, (fs::path(shipped) / "layouts").string(), &error)) return Fail(2, error);
+  if (const LayoutCheck check = layoutCheck.Get(); !check.ok) return Fail(2, check.error);
+  if (!RegisterGallery(scenes, layouts, &error)) return Fail(2, error);
   RegisterAdsTestScene(scenes);  // every ad path by hand: --scene AdsTestScene
   // The game's flow: the persistent controllers now, then the boot scene unless another is asked for.
   Startup startup(scenes, {&scenes.PersistentRoot()});
@@ -407,6 +422,12 @@ int Main(int argc, char** argv) {
   if (scenes.CurrentScene() != first) return Fail(1, "the scene '" + first + "' could not be built (see the log)");
   const double firstFrameMs =
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+  if (!headless && !o.mute) {
+    loop.Post([&audio, &earlySound, &services, folder = (fs::path(shipped) / "sounds").string()] {
+      audio = MakeAudioSink(true, folder, &earlySound);
+      services.audio = audio.get();
+    });
+  }
 
   const int code = bench               ? runner.Bench(o.benchFrames, firstFrameMs)
                    : !o.script.empty() ? runner.RunScript(script, scenes.Stage(), prefs, runner.Hooks(platform, scenes))

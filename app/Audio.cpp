@@ -5,13 +5,38 @@
 #include "engine/Loop.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <type_traits>
 
 namespace wp::app {
+
+// SDL2_mixer is loaded when the sound device opens, not with the program: its decoders bring
+// some forty libraries (MIDI, MP3, FLAC, Opus, PulseAudio, JACK...) whose loading held up every
+// start, with sound or without, by about 10 ms. The name is SDL2_mixer 2's soname.
+constexpr const char* kMixerLibrary = "libSDL2_mixer-2.0.so.0";
+
+struct MixerLib {
+  decltype(&::Mix_OpenAudio) OpenAudio = nullptr;
+  decltype(&::Mix_CloseAudio) CloseAudio = nullptr;
+  decltype(&::Mix_AllocateChannels) AllocateChannels = nullptr;
+  decltype(&::Mix_LoadWAV_RW) LoadWAV_RW = nullptr;
+  decltype(&::Mix_FreeChunk) FreeChunk = nullptr;
+  decltype(&::Mix_PlayChannelTimed) PlayChannelTimed = nullptr;
+  decltype(&::Mix_Volume) Volume = nullptr;
+  decltype(&::Mix_HaltChannel) HaltChannel = nullptr;
+  decltype(&::Mix_LoadMUS) LoadMUS = nullptr;
+  decltype(&::Mix_FreeMusic) FreeMusic = nullptr;
+  decltype(&::Mix_PlayMusic) PlayMusic = nullptr;
+  decltype(&::Mix_HaltMusic) HaltMusic = nullptr;
+  decltype(&::Mix_VolumeMusic) VolumeMusic = nullptr;
+  decltype(&::Mix_PlayingMusic) PlayingMusic = nullptr;
+};
+
 namespace {
 
 constexpr std::string_view kTag = "Audio";
@@ -23,6 +48,43 @@ int MixVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f,
 double Now() {
   Loop* loop = Loop::Current();
   return loop ? loop->Now() : 0.0;
+}
+
+// The library, loaded once and kept for the run; null with the reason when it cannot be used.
+const MixerLib* LoadMixer(std::string* why) {
+  static std::string failure;
+  static const MixerLib* const lib = []() -> const MixerLib* {
+    void* handle = dlopen(kMixerLibrary, RTLD_NOW | RTLD_LOCAL);
+    if (!handle) {
+      const char* reason = dlerror();
+      failure = reason ? reason : std::string(kMixerLibrary) + " cannot be loaded";
+      return nullptr;
+    }
+    static MixerLib m;
+    bool ok = true;
+    auto bind = [&](auto& fn, const char* name) {
+      fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(handle, name));
+      if (!fn && ok) failure = std::string(kMixerLibrary) + " has no " + name;
+      ok = ok && fn;
+    };
+    bind(m.OpenAudio, "Mix_OpenAudio");
+    bind(m.CloseAudio, "Mix_CloseAudio");
+    bind(m.AllocateChannels, "Mix_AllocateChannels");
+    bind(m.LoadWAV_RW, "Mix_LoadWAV_RW");
+    bind(m.FreeChunk, "Mix_FreeChunk");
+    bind(m.PlayChannelTimed, "Mix_PlayChannelTimed");
+    bind(m.Volume, "Mix_Volume");
+    bind(m.HaltChannel, "Mix_HaltChannel");
+    bind(m.LoadMUS, "Mix_LoadMUS");
+    bind(m.FreeMusic, "Mix_FreeMusic");
+    bind(m.PlayMusic, "Mix_PlayMusic");
+    bind(m.HaltMusic, "Mix_HaltMusic");
+    bind(m.VolumeMusic, "Mix_VolumeMusic");
+    bind(m.PlayingMusic, "Mix_PlayingMusic");
+    return ok ? &m : nullptr;
+  }();
+  if (!lib && why) *why = failure;
+  return lib;
 }
 
 }  // namespace
@@ -61,12 +123,15 @@ bool MixerAudioSink::Open(const std::string& folder, std::string* error) {
     Close();
     return false;
   };
+  std::string why;
+  mix_ = LoadMixer(&why);
+  if (!mix_) return fail("no mixer: " + why);
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return fail(std::string("no audio: ") + SDL_GetError());
   sdlAudio_ = true;
-  if (Mix_OpenAudio(kRate, AUDIO_S16SYS, 2, 1024) != 0)
-    return fail(std::string("cannot open the audio device: ") + Mix_GetError());
+  if (mix_->OpenAudio(kRate, AUDIO_S16SYS, 2, 1024) != 0)
+    return fail(std::string("cannot open the audio device: ") + SDL_GetError());
   open_ = true;
-  Mix_AllocateChannels(kChannels);
+  mix_->AllocateChannels(kChannels);
   std::vector<std::string_view> missing;
   for (const synth::ClipInfo& info : synth::Catalogue()) {
     const std::string path = (std::filesystem::path(folder) / (std::string(info.name) + ".wav")).string();
@@ -75,16 +140,7 @@ bool MixerAudioSink::Open(const std::string& folder, std::string* error) {
       missing.push_back(info.name);
       continue;
     }
-    if (info.music) {
-      musicFiles_.emplace(std::string(info.name), path);  // streamed when it plays
-      continue;
-    }
-    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
-    if (!chunk) {
-      log::Warn(kTag, "cannot load the clip {}: {}", path, Mix_GetError());
-      continue;
-    }
-    clips_.emplace(std::string(info.name), chunk);
+    (info.music ? musicFiles_ : clipFiles_).emplace(std::string(info.name), path);
   }
   if (!missing.empty())
     log::Warn(kTag, "{} of {} clips are missing from {} (first: {}); they stay silent", missing.size(),
@@ -94,14 +150,16 @@ bool MixerAudioSink::Open(const std::string& folder, std::string* error) {
 
 void MixerAudioSink::Close() {
   if (open_) {
-    Mix_HaltChannel(-1);
-    Mix_HaltMusic();
-    if (music_) Mix_FreeMusic(music_);
+    mix_->HaltChannel(-1);
+    mix_->HaltMusic();
+    if (music_) mix_->FreeMusic(music_);
     music_ = nullptr;
-    for (auto& [name, chunk] : clips_) Mix_FreeChunk(chunk);
+    for (auto& [name, chunk] : clips_)
+      if (chunk) mix_->FreeChunk(chunk);
     clips_.clear();
+    clipFiles_.clear();
     musicFiles_.clear();
-    Mix_CloseAudio();
+    mix_->CloseAudio();
     open_ = false;
   }
   if (sdlAudio_) {
@@ -110,18 +168,28 @@ void MixerAudioSink::Close() {
   }
 }
 
+Mix_Chunk* MixerAudioSink::Clip(std::string_view name) const {
+  if (auto it = clips_.find(name); it != clips_.end()) return it->second;
+  auto file = clipFiles_.find(name);
+  if (file == clipFiles_.end()) return nullptr;
+  Mix_Chunk* chunk = mix_->LoadWAV_RW(SDL_RWFromFile(file->second.c_str(), "rb"), 1);
+  if (!chunk) log::Warn(kTag, "cannot load the clip {}: {}", file->second, SDL_GetError());
+  clips_.emplace(std::string(name), chunk);
+  return chunk;
+}
+
 bool MixerAudioSink::HasClip(std::string_view name) const {
-  return clips_.count(name) > 0 || musicFiles_.count(name) > 0;
+  return musicFiles_.count(name) > 0 || Clip(name) != nullptr;
 }
 
 void MixerAudioSink::PlayClip(std::string_view name, float volume) {
-  auto it = clips_.find(name);
-  if (it == clips_.end()) {
+  Mix_Chunk* chunk = Clip(name);
+  if (!chunk) {
     if (warned_.emplace(std::string(name), true).second) log::Warn(kTag, "no clip named \"{}\"", name);
     return;
   }
-  const int channel = Mix_PlayChannel(-1, it->second, 0);
-  if (channel >= 0) Mix_Volume(channel, MixVolume(volume));
+  const int channel = mix_->PlayChannelTimed(-1, chunk, 0, -1);
+  if (channel >= 0) mix_->Volume(channel, MixVolume(volume));
 }
 
 void MixerAudioSink::PlayMusic(std::string_view name, bool loop) {
@@ -130,27 +198,27 @@ void MixerAudioSink::PlayMusic(std::string_view name, bool loop) {
     if (warned_.emplace(std::string(name), true).second) log::Warn(kTag, "no music named \"{}\"", name);
     return;
   }
-  Mix_HaltMusic();
-  if (music_) Mix_FreeMusic(music_);
-  music_ = Mix_LoadMUS(it->second.c_str());  // reads the header; the samples stream as it plays
+  mix_->HaltMusic();
+  if (music_) mix_->FreeMusic(music_);
+  music_ = mix_->LoadMUS(it->second.c_str());  // reads the header; the samples stream as it plays
   if (!music_) {
-    log::Warn(kTag, "cannot play {}: {}", it->second, Mix_GetError());
+    log::Warn(kTag, "cannot play {}: {}", it->second, SDL_GetError());
     return;
   }
-  Mix_VolumeMusic(MixVolume(musicVolume_));
-  Mix_PlayMusic(music_, loop ? -1 : 1);
+  mix_->VolumeMusic(MixVolume(musicVolume_));
+  mix_->PlayMusic(music_, loop ? -1 : 1);
 }
 
 void MixerAudioSink::StopMusic() {
-  if (open_) Mix_HaltMusic();
+  if (open_) mix_->HaltMusic();
 }
 
 void MixerAudioSink::SetMusicVolume(float volume) {
   musicVolume_ = std::clamp(volume, 0.0f, 1.0f);
-  if (open_) Mix_VolumeMusic(MixVolume(musicVolume_));
+  if (open_) mix_->VolumeMusic(MixVolume(musicVolume_));
 }
 
-bool MixerAudioSink::IsMusicPlaying() const { return open_ && Mix_PlayingMusic() != 0; }
+bool MixerAudioSink::IsMusicPlaying() const { return open_ && mix_->PlayingMusic() != 0; }
 
 // Whether any sound output could exist; asking a machine with none makes ALSA print errors.
 bool SoundDevicePresent() {
@@ -166,18 +234,26 @@ bool SoundDevicePresent() {
   return false;
 }
 
-std::unique_ptr<AudioSink> MakeAudioSink(bool wantSound, const std::string& folder) {
+std::unique_ptr<AudioSink> MakeAudioSink(bool wantSound, const std::string& folder, const SilentAudioSink* before) {
   if (wantSound && !SoundDevicePresent()) {
     log::Warn(kTag, "no sound device; playing without sound");
     wantSound = false;
   }
+  std::unique_ptr<AudioSink> sink;
   if (wantSound) {
     auto mixer = std::make_unique<MixerAudioSink>();
     std::string why;
-    if (mixer->Open(folder, &why)) return mixer;
-    log::Warn(kTag, "{}; playing without sound", why);
+    if (mixer->Open(folder, &why))
+      sink = std::move(mixer);
+    else
+      log::Warn(kTag, "{}; playing without sound", why);
   }
-  return std::make_unique<SilentAudioSink>();
+  if (!sink) sink = std::make_unique<SilentAudioSink>();
+  if (before) {
+    sink->SetMusicVolume(before->MusicVolume());
+    if (before->IsMusicPlaying()) sink->PlayMusic(before->Music(), before->MusicLoops());
+  }
+  return sink;
 }
 
 }  // namespace wp::app

@@ -1,7 +1,8 @@
 #pragma once
 // Sound out. MixerAudioSink plays the clips (synthesised at build time into the shipped sounds/
-// folder, one NAME.wav each) through SDL2_mixer: effects loaded at open, music streamed from its
-// file when it starts. SilentAudioSink
+// folder, one NAME.wav each) through SDL2_mixer: an effect is loaded when it is first played or
+// asked for (a fraction of a millisecond; loading all of them held up the start by several), music
+// streamed from its file when it starts. SilentAudioSink
 // plays nothing but keeps the same state (what played, whether music runs), for headless runs
 // and machines without a sound device.
 #include "engine/AudioSink.h"
@@ -27,6 +28,7 @@ class SilentAudioSink : public AudioSink {
 
   const std::vector<std::string>& Played() const { return played_; }
   const std::string& Music() const { return music_; }
+  bool MusicLoops() const { return loop_; }
   float MusicVolume() const { return musicVolume_; }
 
  private:
@@ -37,6 +39,8 @@ class SilentAudioSink : public AudioSink {
   float musicVolume_ = 1;
 };
 
+struct MixerLib;
+
 class MixerAudioSink : public AudioSink {
  public:
   MixerAudioSink() = default;
@@ -44,9 +48,9 @@ class MixerAudioSink : public AudioSink {
   MixerAudioSink(const MixerAudioSink&) = delete;
   MixerAudioSink& operator=(const MixerAudioSink&) = delete;
 
-  // Opens the audio device and loads the effects from `folder`. False (with the reason) when
-  // there is no usable device; the game then runs silent. A missing file is warned about and
-  // that clip stays silent.
+  // Opens the audio device and finds the effects in `folder`. False (with the reason) when there
+  // is no usable device; the game then runs silent. A missing file is warned about here, one that
+  // cannot be loaded when it is first needed; either clip stays silent.
   bool Open(const std::string& folder, std::string* error);
 
   void PlayClip(std::string_view name, float volume = 1.0f) override;
@@ -58,8 +62,12 @@ class MixerAudioSink : public AudioSink {
 
  private:
   void Close();
+  // The loaded effect, loading it on first use; null when it has no file or cannot be loaded.
+  Mix_Chunk* Clip(std::string_view name) const;
 
-  std::map<std::string, Mix_Chunk*, std::less<>> clips_;
+  const MixerLib* mix_ = nullptr;  // SDL2_mixer, loaded by Open
+  std::map<std::string, std::string, std::less<>> clipFiles_;
+  mutable std::map<std::string, Mix_Chunk*, std::less<>> clips_;  // tried: null when the load failed
   std::map<std::string, std::string, std::less<>> musicFiles_;
   Mix_Music* music_ = nullptr;
   bool open_ = false;
@@ -71,7 +79,9 @@ class MixerAudioSink : public AudioSink {
 // Whether the machine has any sound output the mixer could use.
 bool SoundDevicePresent();
 // The sink for this run: the mixer when it opens (and sound is wanted), else a silent one.
-// `folder` holds the clips (the shipped sounds/ folder).
-std::unique_ptr<AudioSink> MakeAudioSink(bool wantSound, const std::string& folder);
+// `folder` holds the clips (the shipped sounds/ folder). A sink opened late takes over from
+// `before` the music volume and the track it plays.
+std::unique_ptr<AudioSink> MakeAudioSink(bool wantSound, const std::string& folder,
+                                         const SilentAudioSink* before = nullptr);
 
 }  // namespace wp::app

@@ -3,11 +3,14 @@
 #include "engine/Log.h"
 #include "engine/Utf8.h"
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace wp::app {
 namespace {
@@ -16,18 +19,37 @@ constexpr std::string_view kTag = "Fonts";
 constexpr const char* kFiles[2] = {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf"};
 constexpr std::size_t kWidthCacheLimit = 8192;
 
-bool ReadFile(const std::filesystem::path& path, std::string& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  out = std::move(ss).str();
-  return !out.empty();
-}
-
 int ClampPx(int px) { return std::clamp(px, 1, 1024); }
 
 }  // namespace
+
+// --- files
+
+MappedFile::~MappedFile() { Unmap(); }
+
+bool MappedFile::Map(const std::string& path) {
+  Unmap();
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat info {};
+  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
+    void* data = ::mmap(nullptr, static_cast<std::size_t>(info.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+    if (data != MAP_FAILED) {
+      data_ = data;
+      size_ = static_cast<std::size_t>(info.st_size);
+    }
+  }
+  ::close(fd);
+  return !Empty();
+}
+
+void MappedFile::Unmap() {
+  if (data_) ::munmap(data_, size_);
+  data_ = nullptr;
+  size_ = 0;
+}
+
+// --- fonts
 
 Fonts::Fonts() { ttfInit_ = TTF_Init() == 0; }
 
@@ -50,16 +72,16 @@ bool Fonts::Load(const std::vector<std::string>& folders) {
   }
   open_.clear();
   for (int i = 0; i < 2; ++i) {
-    bytes_[i].clear();
+    files_[i].Unmap();
     paths_[i].clear();
     for (const std::string& folder : folders) {
       const auto path = std::filesystem::path(folder) / kFiles[i];
-      if (ReadFile(path, bytes_[i])) {
+      if (files_[i].Map(path.string())) {
         paths_[i] = path.string();
         break;
       }
     }
-    if (bytes_[i].empty()) {
+    if (files_[i].Empty()) {
       std::string where;
       for (const std::string& f : folders) where += (where.empty() ? "" : ", ") + f;
       error_ = std::string(kFiles[i]) + " not found in " + where +
@@ -72,9 +94,9 @@ bool Fonts::Load(const std::vector<std::string>& folders) {
 }
 
 FontPtr Fonts::Open(int px, bool bold) const {
-  const std::string& bytes = bytes_[bold ? 1 : 0];
-  if (bytes.empty()) return nullptr;
-  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  const MappedFile& file = files_[bold ? 1 : 0];
+  if (file.Empty()) return nullptr;
+  SDL_RWops* rw = SDL_RWFromConstMem(file.Data(), static_cast<int>(file.Size()));
   FontPtr font(TTF_OpenFontRW(rw, 1, ClampPx(px)));
   if (!font) log::Error(kTag, "cannot open {} at {} px: {}", Path(bold), px, TTF_GetError());
   return font;

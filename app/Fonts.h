@@ -1,6 +1,7 @@
 #pragma once
 // The two typefaces of the game (DejaVu Sans and Sans Bold) and the text measurer built on them.
-// Font files are read once into memory; fonts are opened per pixel size on first use.
+// Font files are mapped into memory once (as FreeType does with the files it opens itself: only
+// the pages the glyphs in use need are ever read); fonts are opened per pixel size on first use.
 #include "app/Sdl.h"
 #include "engine/TextMeasure.h"
 
@@ -12,6 +13,25 @@
 
 namespace wp::app {
 
+// A whole file mapped read-only.
+class MappedFile {
+ public:
+  MappedFile() = default;
+  ~MappedFile();
+  MappedFile(const MappedFile&) = delete;
+  MappedFile& operator=(const MappedFile&) = delete;
+  // Maps the file; false (and empty) when it cannot be opened or holds nothing.
+  bool Map(const std::string& path);
+  void Unmap();
+  const char* Data() const { return static_cast<const char*>(data_); }
+  std::size_t Size() const { return size_; }
+  bool Empty() const { return size_ == 0; }
+
+ private:
+  void* data_ = nullptr;
+  std::size_t size_ = 0;
+};
+
 class Fonts {
  public:
   Fonts();
@@ -22,7 +42,7 @@ class Fonts {
   // Looks for DejaVuSans.ttf and DejaVuSans-Bold.ttf in each folder, first match wins.
   // False (with the reason in Error()) when either is missing.
   bool Load(const std::vector<std::string>& folders);
-  bool Loaded() const { return !bytes_[0].empty() && !bytes_[1].empty(); }
+  bool Loaded() const { return !files_[0].Empty() && !files_[1].Empty(); }
   const std::string& Error() const { return error_; }
   const std::string& Path(bool bold) const { return paths_[bold ? 1 : 0]; }
 
@@ -36,7 +56,7 @@ class Fonts {
   std::size_t OpenCount() const { return open_.size(); }
 
  private:
-  std::string bytes_[2];
+  MappedFile files_[2];
   std::string paths_[2];
   std::string error_;
   std::map<std::tuple<int, bool, int>, FontPtr> open_;

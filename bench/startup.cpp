@@ -11,9 +11,11 @@
 //   BM_ColdStart/virtual  frames back to back on the virtual clock (the automation mode): the
 //                         pipeline's timed steps cost only the frames they span
 //   BM_ColdStart/real     the window's clock: the timed steps take their real time
-//   BM_ReadAndDecode/0    every shipped package read, XOR-decoded and parsed, and every resource
-//                         (JSON parsed, word lists read), all three languages, in a fresh child too
+//   BM_ReadAndDecode/0    every shipped file read and decoded the way the game does it (packages
+//                         XOR-decoded and parsed, word lists indexed, layouts checked), all three
+//                         languages, in a fresh child too
 //   BM_ReadAndDecode/1    the same for the files an English start reads
+//   BM_ReadAndDecode/2    of those, what the main thread reads before the home screen takes input
 //   BM_HomeToGame         the play button pressed on the home screen (level 1, no coin flight)
 //                         to the game screen's first drawn frame, 40 times in one child: the
 //                         median as the time, the p95 as a counter
@@ -21,6 +23,8 @@
 #include "app/Audio.h"
 #include "app/Fonts.h"
 #include "app/Frontend.h"
+#include "content/AssetBundle.h"
+#include "content/LevelPackageJson.h"
 #include "engine/Engine.h"
 #include "engine/Http.h"
 #include "engine/Log.h"
@@ -31,8 +35,11 @@
 #include "engine/Resources.h"
 #include "engine/SceneManager.h"
 #include "frame/UtilityEncryption.h"
+#include "quiz/WordSuggester.h"
 #include "session/GameController.h"
+#include "state/AssetLoading.h"
 #include "ui/HomeController.h"
+#include "ui/UiLayouts.h"
 
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
@@ -63,6 +70,7 @@ struct Sample {
   double firstFrameMs = -1;   // the home screen built and drawn
   double interactiveMs = -1;  // its play button takes input
   double p95Ms = -1;          // BM_HomeToGame only
+  std::size_t bytes = 0;      // BM_ReadAndDecode only: the bytes of the files read
   long peakKb = 0;            // the child's peak resident set
 };
 
@@ -178,46 +186,77 @@ Sample ColdStart(bool virtualTime, bool homeToGame = false) {
   return s;
 }
 
-// Reads, XOR-decodes and parses the packages, and reads (and parses, for JSON) the resources:
-// every shipped file (all three languages), or only those an English start reads.
-Sample ReadAndDecode(bool onlyEnglishStart) {
+// What a BM_ReadAndDecode sample reads, each file the way the game reads it (the level packages
+// with the game's level reader, the other packages and the JSON resources with nlohmann, the word
+// lists split, upper-cased and indexed, the layouts checked).
+enum class Files {
+  All,           // every shipped file, all three languages (the level resources too, a fallback)
+  EnglishStart,  // what an English start reads
+  HomeNeeds,     // of that, what the main thread reads before the home screen takes input: the
+                 // rest (levels, word-list indexes, the layout check) is done on other threads
+};
+
+Sample ReadAndDecode(Files files) {
   const auto t0 = Clock::now();
+  wp::log::SetConsole(false);
+  const fs::path data = ShippedFolder();
+  wp::Platform platform;
+  platform.SetShippedDataPath(data.string());
+  wp::Resources resources(platform);
+  wp::Engine().resources = &resources;
   std::size_t bytes = 0;
-  auto parse = [&](const std::string& text) {
-    const nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
-    if (json.is_discarded()) std::abort();
-    bytes += text.size();
+  auto size = [&](const fs::path& path) { bytes += static_cast<std::size_t>(fs::file_size(path)); };
+  auto text = [&](const std::string& name) {
+    std::optional<std::string> json = resources.LoadText(name);
+    if (!json || nlohmann::json::parse(*json, nullptr, false).is_discarded()) std::abort();
+    bytes += json->size();
   };
-  auto wanted = [&](const fs::path& path) {
-    if (!onlyEnglishStart) return true;
-    const std::string name = path.filename().string();
-    const std::string parent = path.parent_path().filename().string();
-    if (parent == "abres") return name == "abres" || name == "gamedefaultasset" || name == "englishgamestage";
-    if (parent == "English") return true;  // the English word lists
-    if (parent == "Resources")
-      return name == "GlobalConfig.json" || name == "LocalizationConfig.json" || name == "ResourceConfig.json";
-    return false;
+  auto package = [&](const std::string& file, std::string_view object) {
+    const fs::path path = data / "StreamingAssets" / "abres" / file;
+    std::optional<wp::Utility::Encryption::Bytes> container = wp::Utility::Encryption::ReadFileBytes(path);
+    std::optional<wp::AssetBundle> bundle = container ? wp::AssetBundle::LoadFromContainer(*container, "bench") : std::nullopt;
+    if (!bundle || !bundle->LoadAsset(object)) std::abort();
+    size(path);
   };
-  for (const auto& entry : fs::recursive_directory_iterator(ShippedFolder() + "/StreamingAssets")) {
-    if (!entry.is_regular_file() || !wanted(entry.path())) continue;
-    std::optional<wp::Utility::Encryption::Bytes> plain =
-        wp::Utility::Encryption::XORDecryptFileToByteArray(entry.path());
-    if (!plain) std::abort();
-    parse(std::string(plain->begin(), plain->end()));
+  const std::vector<wp::LanguageType> languages =
+      files == Files::All ? std::vector{wp::LanguageType::English, wp::LanguageType::Spain, wp::LanguageType::Portugal}
+                          : std::vector{wp::LanguageType::English};
+
+  for (const char* name : {"GlobalConfig", "LocalizationConfig", "ResourceConfig"}) text(name);
+  package("abres", "assetbundlemanifest");
+  package("gamedefaultasset", "gamedefaultasset");
+  for (wp::LanguageType language : languages) {
+    const std::string name(wp::LanguageTypeName(language));
+    for (const auto& entry : fs::directory_iterator(data / "Resources" / "Words" / name)) size(entry.path());
+    if (files == Files::HomeNeeds) {
+      for (const auto& entry : fs::directory_iterator(data / "Resources" / "Words" / name))
+        if (!resources.LoadText("Words/" + name + "/" + entry.path().stem().string())) std::abort();
+      continue;
+    }
+    wp::WordSuggester words;
+    words.LoadAllWords(language);
+    if (words.WordList(5).empty()) std::abort();  // waits for the lists
+    std::string file = name + "gamestage";
+    std::transform(file.begin(), file.end(), file.begin(), [](unsigned char c) { return std::tolower(c); });
+    const fs::path levels = data / "StreamingAssets" / "abres" / file;
+    if (!wp::AssetLoading::ReadLevelPackage(levels.string(), name + "GameStage")) std::abort();
+    size(levels);
+    if (files == Files::All) {
+      const fs::path fallback = data / "Resources" / "Stage" / (name + "GameStage.json");
+      std::optional<std::string> json = resources.LoadText("Stage/" + name + "GameStage");
+      if (!json || !wp::ReadGameLevelAssetJson(*json, "bench")) std::abort();
+      size(fallback);
+    }
   }
-  for (const auto& entry : fs::recursive_directory_iterator(ShippedFolder() + "/Resources")) {
-    if (!entry.is_regular_file() || !wanted(entry.path())) continue;
-    std::ifstream in(entry.path(), std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (entry.path().extension() == ".json")
-      parse(text.str());
-    else
-      bytes += text.str().size();
+  if (files != Files::HomeNeeds) {
+    std::string error;
+    if (!wp::CheckUiLayouts((data / "layouts").string(), &error)) std::abort();
+    for (const auto& entry : fs::directory_iterator(data / "layouts")) size(entry.path());
   }
   Sample s;
   s.firstFrameMs = s.interactiveMs = MsSince(t0);
-  benchmark::DoNotOptimize(bytes);
+  s.bytes = bytes;
+  wp::Engine() = {};
   return s;
 }
 
@@ -230,6 +269,7 @@ void Report(benchmark::State& state, const Sample& s, double ms) {
   state.counters["first_frame_ms"] = s.firstFrameMs;
   state.counters["interactive_ms"] = s.interactiveMs;
   if (s.p95Ms >= 0) state.counters["p95_ms"] = s.p95Ms;
+  if (s.bytes > 0) state.counters["read_MB"] = static_cast<double>(s.bytes) / (1 << 20);
   state.counters["peak_MB"] = static_cast<double>(s.peakKb) / 1024;
 }
 
@@ -264,16 +304,17 @@ BENCHMARK(BM_HomeToGame)
     ->ReportAggregatesOnly(true);
 
 void BM_ReadAndDecode(benchmark::State& state) {
-  const bool onlyEnglishStart = state.range(0) == 1;
+  const auto files = static_cast<Files>(state.range(0));
   for (auto _ : state) {
-    const Sample s = InChild([&] { return ReadAndDecode(onlyEnglishStart); });
+    const Sample s = InChild([&] { return ReadAndDecode(files); });
     Report(state, s, s.firstFrameMs);
   }
 }
 BENCHMARK(BM_ReadAndDecode)
-    ->ArgName("english_start_only")
-    ->Arg(0)
-    ->Arg(1)
+    ->ArgName("files")
+    ->Arg(static_cast<int>(Files::All))
+    ->Arg(static_cast<int>(Files::EnglishStart))
+    ->Arg(static_cast<int>(Files::HomeNeeds))
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)

@@ -78,6 +78,9 @@ class ResourceController : public Singleton<ResourceController>, public Owned {
   // loop (so that objects dropped later in this frame go too). Returns how many went at once.
   int UnloadUnusedAssets(bool bImmediately);
   int LoadedAssetCount() const { return static_cast<int>(m_loaded.size()); }
+  // What identifies a file's version (device, inode, size, modification time); nullopt when it
+  // cannot be read.
+  static std::optional<std::string> FileStamp(const std::filesystem::path& path);
 
  private:
   friend class Singleton<ResourceController>;
@@ -87,7 +90,6 @@ class ResourceController : public Singleton<ResourceController>, public Owned {
     std::string stamp;  // identifies the file's version: device, inode, size, modification time
     std::shared_ptr<const void> object;
   };
-  static std::optional<std::string> FileStamp(const std::filesystem::path& path);
   int ReleaseUnused();
 
   std::string m_cachedDir = "astp";

@@ -7,11 +7,13 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <utility>
 
 namespace wp::log {
 namespace {
 
 std::atomic<int> g_min_level{kDebug};
+thread_local Hold* t_hold = nullptr;
 
 struct State {
   std::mutex mutex;
@@ -85,8 +87,22 @@ void SetObserver(Observer observer, void* user) {
   s.observer_user = user;
 }
 
+Hold::Hold() : outer_(t_hold) { t_hold = this; }
+
+Hold::~Hold() { t_hold = outer_; }
+
+std::vector<Hold::Line> Hold::Take() { return std::exchange(lines_, {}); }
+
+void WriteHeld(const std::vector<Hold::Line>& lines) {
+  for (const Hold::Line& line : lines) Write(line.level, line.tag, line.message);
+}
+
 void Write(int level, std::string_view tag, std::string_view message) {
   if (!Enabled(level)) return;
+  if (t_hold) {
+    t_hold->lines_.push_back({level, std::string(tag), std::string(message)});
+    return;
+  }
   State& s = GetState();
   Observer observer;
   void* user;

@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace wp::log {
 
@@ -50,6 +51,31 @@ template <typename... Args>
 void Error(std::string_view tag, fmt::format_string<Args...> format, Args&&... args) {
   Writef(kError, tag, format, std::forward<Args>(args)...);
 }
+
+// Lines written on this thread while a Hold lives are kept back, not written (the innermost Hold
+// keeps them): work done on another thread hands its lines over with its result, and they are
+// written where the result is used, in their order. Lines not taken go with the Hold.
+class Hold {
+ public:
+  struct Line {
+    int level;
+    std::string tag;
+    std::string message;
+  };
+  Hold();
+  ~Hold();
+  Hold(const Hold&) = delete;
+  Hold& operator=(const Hold&) = delete;
+  std::vector<Line> Take();
+
+ private:
+  friend void Write(int level, std::string_view tag, std::string_view message);
+  std::vector<Line> lines_;
+  Hold* outer_;
+};
+
+// Writes held lines now, on this thread.
+void WriteHeld(const std::vector<Hold::Line>& lines);
 
 // Test hook: every kept line (without the time stamp) is also passed here; nullptr removes it.
 using Observer = void (*)(int level, std::string_view tag, std::string_view message, void* user);

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <optional>
 #include <queue>
 
 namespace wp {
@@ -136,7 +137,7 @@ WordSuggester::WordSuggester()
       m_PtSpecialWord{{"A", {"À", "Á", "Â", "Ã"}}, {"E", {"É", "Ê"}}, {"I", {"Í"}},
                       {"O", {"Ô", "Õ", "Ò", "Ó"}}, {"U", {"Ü", "Ú"}}, {"C", {"Ç"}}} {}
 
-std::vector<std::string>* WordSuggester::ListFor(int n) {
+std::vector<std::string>* WordSuggester::ListFor(int n) const {
   switch (n) {
     case 3: return &words3str;
     case 4: return &words4str;
@@ -152,19 +153,48 @@ std::vector<std::string>* WordSuggester::ListFor(int n) {
 
 const std::vector<std::string>& WordSuggester::WordList(int n) const {
   static const std::vector<std::string> kEmpty;
-  const auto* list = const_cast<WordSuggester*>(this)->ListFor(n);
+  Settle();
+  const auto* list = ListFor(n);
   return list ? *list : kEmpty;
 }
 
-const FoldedPrefixIndex& WordSuggester::IndexFor(int n) const { return index_[n - 3]; }
+const FoldedPrefixIndex& WordSuggester::IndexFor(int n) const {
+  Settle();
+  return index_[n - 3];
+}
+
+void WordSuggester::Settle() const {
+  if (!pending_.Pending()) return;
+  Lists lists = pending_.Get();
+  for (int n = 3; n <= 10; ++n) {
+    *ListFor(n) = std::move(lists.words[n - 3]);
+    index_[n - 3] = std::move(lists.index[n - 3]);
+  }
+}
+
+WordSuggester::Lists WordSuggester::BuildLists(std::vector<std::pair<int, std::string>> texts, LanguageType language,
+                                               const SpecialWordTable* folding) {
+  Lists lists;
+  for (auto& [n, text] : texts) {
+    std::vector<std::string>& list = lists.words[n - 3];
+    list = SplitWordList(ToUpper(text, language));
+    std::string().swap(text);
+    std::vector<std::string> folded;
+    folded.reserve(list.size());
+    for (const std::string& word : list) folded.push_back(FoldAccents(word, folding));
+    lists.index[n - 3].Build(std::move(folded));
+  }
+  return lists;
+}
 
 void WordSuggester::LoadAllWords(LanguageType language) {
+  Settle();  // an earlier load's lines come first
   loaded_ = language;
   const std::string name(LanguageTypeName(language));
   const Resources* resources = Engine().resources;
+  std::vector<std::pair<int, std::string>> texts;
   for (int n = 3; n <= 10; ++n) {
-    std::vector<std::string>& list = *ListFor(n);
-    list.clear();
+    ListFor(n)->clear();
     index_[n - 3].Clear();
     const bool wanted = (n == 3)   ? language != LanguageType::Spain
                         : (n <= 7) ? true
@@ -172,25 +202,35 @@ void WordSuggester::LoadAllWords(LanguageType language) {
     if (!wanted) continue;
     log::Write(log::kDebug, "-------LoadWord-" + std::to_string(n) + "-------");
     const std::string resource = "Words/" + name + "/" + std::to_string(n);
-    const auto text = resources ? resources->LoadText(resource) : std::nullopt;
+    auto text = resources ? resources->LoadText(resource) : std::nullopt;
     if (!text) {
       log::Error(kTag, "Word list {} is missing; no suggestions from it.", resource);
       continue;
     }
-    list = SplitWordList(ToUpper(*text, language));
-    std::vector<std::string> folded;
-    folded.reserve(list.size());
-    for (const std::string& word : list) folded.push_back(ChangeWord(word, language));
-    index_[n - 3].Build(std::move(folded));
+    texts.emplace_back(n, std::move(*text));
   }
+  if (texts.empty()) return;
+  // The tables never change, but the copy keeps the work free of this object.
+  const SpecialWordTable* table = FoldingTable(language);
+  pending_ = Background<Lists>([texts = std::move(texts), language,
+                                folding = table ? std::optional<SpecialWordTable>(*table) : std::nullopt]() mutable {
+    return BuildLists(std::move(texts), language, folding ? &*folding : nullptr);
+  });
 }
 
 // --- WordSuggester: folding
 
+const SpecialWordTable* WordSuggester::FoldingTable(LanguageType language) const {
+  return language == LanguageType::Spain      ? &m_EsSpecialWord
+         : language == LanguageType::Portugal ? &m_PtSpecialWord
+                                              : nullptr;
+}
+
 std::string WordSuggester::ChangeWord(const std::string& word, LanguageType language) const {
-  const SpecialWordTable* table = language == LanguageType::Spain      ? &m_EsSpecialWord
-                                  : language == LanguageType::Portugal ? &m_PtSpecialWord
-                                                                       : nullptr;
+  return FoldAccents(word, FoldingTable(language));
+}
+
+std::string WordSuggester::FoldAccents(const std::string& word, const SpecialWordTable* table) {
   if (!table) return word;
   // Every accented letter is outside ASCII.
   if (std::none_of(word.begin(), word.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {

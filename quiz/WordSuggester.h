@@ -6,6 +6,7 @@
 // A keystroke never scans a whole list: when lists load, every word's accent-folded form is
 // computed once and sorted, with a segment tree over the original positions, so "the first word
 // in list order whose folded form starts with P" is a binary search plus a range-minimum query.
+#include "engine/Background.h"
 #include "frame/LanguageType.h"
 #include "quiz/LevelAsset.h"
 
@@ -67,6 +68,8 @@ class WordSuggester {
   // --- word lists
   // (Re)loads the lists of `language` from the resources "Words/<Language>/<n>": list 3 unless
   // Spain, lists 4 to 7 always, 8 to 10 only for Portugal. A missing list stays empty (error line).
+  // The files are read now; upper-casing, splitting and indexing them runs on a thread of its
+  // own, and whatever reads the lists first waits for that (they are not needed before a round).
   void LoadAllWords(LanguageType language);
   // The loaded list of words with n letters (3..10; empty for any other n).
   const std::vector<std::string>& WordList(int n) const;
@@ -104,7 +107,19 @@ class WordSuggester {
     std::vector<std::vector<std::pair<std::string, std::string>>> answers;  // (upper, folded)
   };
 
-  std::vector<std::string>* ListFor(int n);
+  // Lists 3..10 built from their texts.
+  struct Lists {
+    std::vector<std::string> words[8];
+    FoldedPrefixIndex index[8];
+  };
+  static Lists BuildLists(std::vector<std::pair<int, std::string>> texts, LanguageType language,
+                          const SpecialWordTable* folding);
+  // ChangeWord with the table of a language (null: unchanged).
+  const SpecialWordTable* FoldingTable(LanguageType language) const;
+  static std::string FoldAccents(const std::string& word, const SpecialWordTable* table);
+  // Takes the lists built in the background, once they are there (waiting for them).
+  void Settle() const;
+  std::vector<std::string>* ListFor(int n) const;
   const QuestionSpellings& PrepareQuestion(const QuestionItem& question, LanguageType language,
                                            const std::shared_ptr<const void>& package);
   const FoldedPrefixIndex& IndexFor(int n) const;
@@ -115,11 +130,14 @@ class WordSuggester {
   SpecialWordTable m_EsSpecialWord;
   SpecialWordTable m_PtSpecialWord;
 
-  std::vector<std::string> words3str, words4str, words5str, words6str, words7str, words8str, words9str, words10str;
-  FoldedPrefixIndex index_[8];  // lists 3..10
+  // Filled from pending_ when first read.
+  mutable std::vector<std::string> words3str, words4str, words5str, words6str, words7str, words8str, words9str,
+      words10str;
+  mutable FoldedPrefixIndex index_[8];  // lists 3..10
   LanguageType loaded_ = LanguageType::English;
   LevelWordsIndex level_;
   QuestionSpellings question_;
+  mutable Background<Lists> pending_;  // last: waited for before anything it reads goes
 };
 
 // Splits text at every ',' (surrounding ASCII blanks trimmed, empty entries dropped).

@@ -6,6 +6,7 @@
 #include "content/CacheFile.h"
 #include "content/LevelPackageJson.h"
 #include "content/ResourceController.h"
+#include "engine/Background.h"
 #include "engine/Engine.h"
 #include "engine/Http.h"
 #include "engine/Log.h"
@@ -159,6 +160,31 @@ std::shared_ptr<const T> TakeObject(const std::string& path, std::string_view ob
   return result;
 }
 
+// The level package read on a thread of its own while the load waits for its steps, so that the
+// step taking it does not hold up a frame. Its result (and its log lines) count only if the step
+// takes the same file, unchanged since the read began.
+struct LevelsReadAhead {
+  std::string path;
+  std::optional<std::string> stamp;
+  Background<std::shared_ptr<const GameLevelAsset>> read;
+
+  void Start(const std::string& file, const std::string& objectName) {
+    if (ResourceController::Instance().FindLoadedAsset(file, objectName)) return;  // nothing to read
+    path = file;
+    stamp = ResourceController::FileStamp(file);
+    read = Background<std::shared_ptr<const GameLevelAsset>>([file, objectName] { return ReadLevels(file, objectName); });
+  }
+  // TakeObject(file, objectName, ReadLevels), with the read done ahead when it still holds.
+  std::shared_ptr<const GameLevelAsset> Take(const std::string& file, const std::string& objectName) {
+    ResourceController& resources = ResourceController::Instance();
+    if (auto kept = resources.FindLoadedAsset(file, objectName)) return std::static_pointer_cast<const GameLevelAsset>(kept);
+    const bool usable = read.Pending() && file == path && stamp && ResourceController::FileStamp(file) == stamp;
+    std::shared_ptr<const GameLevelAsset> result = usable ? read.Get() : ReadLevels(file, objectName);
+    if (result) resources.AddLoadedAsset(file, objectName, result);
+    return result;
+  }
+};
+
 // --- steps A to E
 
 Routine LoadContent(AssetController& controller, bool fromCache) {
@@ -166,6 +192,11 @@ Routine LoadContent(AssetController& controller, bool fromCache) {
   const std::string stage = std::string(LanguageTypeName(controller.CurrentLanguageType())) + "GameStage";
   std::shared_ptr<const GameDefaultAsset> defaults;
   std::shared_ptr<const GameLevelAsset> levels;
+  LevelsReadAhead ahead;
+  {
+    const std::string cached = fromCache ? resources.GetAssetsBundlePath(stage, kAbPath) : std::string();
+    ahead.Start(IsFile(cached) ? cached : resources.GetStreamAssetsBundlePath(stage, kAbPath), stage);
+  }
 
   if (fromCache) {  // A
     const std::string path = resources.GetAssetsBundlePath(kDefaultBundle, kAbPath);
@@ -187,13 +218,13 @@ Routine LoadContent(AssetController& controller, bool fromCache) {
     if (IsFile(path)) {
       log::Info(kTag, "LazyLoadStageAsset GetAssetsBundlePath abPath is {}", path);
       co_await Wait(kStepWait);
-      levels = TakeObject(path, stage, ReadLevels);
+      levels = ahead.Take(path, stage);
     }
   }
   if (!levels) {  // D
     const std::string path = resources.GetStreamAssetsBundlePath(stage, kAbPath);
     co_await Wait(kStepWait);
-    levels = TakeObject(path, stage, ReadLevels);
+    levels = ahead.Take(path, stage);
   }
   controller.CurrentGameDefaultAsset = std::move(defaults);
   controller.CurrentGameLevelAsset = std::move(levels);

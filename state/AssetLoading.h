@@ -4,7 +4,8 @@
 // constants and the current language's levels from the cache or the shipped packages, the
 // manifest load, the version check against the content server and the downloads into the cache.
 // Everything runs as routines and HTTP callbacks on the main loop (Engine().http must be polled
-// each frame by its owner).
+// each frame by its owner), except the reading of the level package: it starts on a thread of its
+// own when a load starts and is taken, as the file stood then, at its step.
 #include "content/ResourceConfig.h"
 
 #include "quiz/LevelAsset.h"

@@ -108,6 +108,47 @@ TEST(MixerSink, PlaysOnTheDummyDevice) {
   EXPECT_FALSE(sink.IsMusicPlaying());
 }
 
+TEST(MixerSink, AClipIsLoadedWhenFirstNeededAndABrokenOneStaysSilent) {
+  ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+  TempDir dir;
+  std::filesystem::copy(std::string(WP_BINARY_DIR) + "/data/sounds", dir.path);
+  WriteAll(dir.path / "tap.wav", "RIFF, but not a sound");
+  Logs log;
+  app::MixerAudioSink sink;
+  std::string error;
+  ASSERT_TRUE(sink.Open(dir.path.string(), &error)) << error;
+  EXPECT_EQ(log.Count("tap.wav"), 0) << "nothing is loaded at open";
+  EXPECT_TRUE(sink.HasClip("coin_add"));
+  EXPECT_FALSE(sink.HasClip("tap"));
+  EXPECT_EQ(log.Count("cannot load the clip"), 1);
+  sink.PlayClip("tap");  // silent, and said once
+  sink.PlayClip("tap");
+  EXPECT_EQ(log.Count("cannot load the clip"), 1);
+}
+
+TEST(MixerSink, ASinkOpenedLateTakesOverTheMusicOfTheSilentOne) {
+  ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+  Loop loop(Loop::Time::Virtual);
+  app::SilentAudioSink early;
+  early.SetMusicVolume(0.25f);
+  early.PlayMusic("music_home", false);
+  const std::string sounds = std::string(WP_BINARY_DIR) + "/data/sounds";
+  std::unique_ptr<AudioSink> mixer = app::MakeAudioSink(true, sounds, &early);
+  ASSERT_NE(dynamic_cast<app::MixerAudioSink*>(mixer.get()), nullptr);
+  EXPECT_TRUE(mixer->IsMusicPlaying());
+  mixer.reset();  // one device at a time
+  // Without a device the silent sink that replaces it carries the same state.
+  std::unique_ptr<AudioSink> silent = app::MakeAudioSink(false, sounds, &early);
+  auto* kept = dynamic_cast<app::SilentAudioSink*>(silent.get());
+  ASSERT_NE(kept, nullptr);
+  EXPECT_EQ(kept->Music(), "music_home");
+  EXPECT_FALSE(kept->MusicLoops());
+  EXPECT_FLOAT_EQ(kept->MusicVolume(), 0.25f);
+  // Music that already ended is not started again.
+  loop.Advance(app::synth::Find("music_home")->seconds + 1);
+  EXPECT_FALSE(app::MakeAudioSink(true, sounds, &early)->IsMusicPlaying());
+}
+
 TEST(MixerSink, NoDeviceMeansSilence) {
   // An audio driver that does not exist stands for a machine without sound.
   std::unique_ptr<AudioSink> sink;

@@ -149,7 +149,23 @@ TEST(CommandLine, ABrokenOrMissingShippedLayoutStopsTheStartWithItsName) {
     const std::size_t line = r.err.find("wordpoll: ");
     ASSERT_NE(line, std::string::npos) << r.err;
     EXPECT_NE(r.err.find(std::string(c.layout) + ".json", line), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find('\n', line), r.err.size() - 1) << "the reason is the last line: " << r.err;
   }
+}
+
+// The layouts are checked while the window opens; a start that fails before their verdict is
+// taken reports only its own reason, as when they were checked later.
+TEST(CommandLine, AStartFailingBeforeTheLayoutVerdictSaysNothingOfTheLayouts) {
+  namespace fs = std::filesystem;
+  TempDir dir;
+  fs::copy(SourceData(), dir.path / "content", fs::copy_options::recursive);
+  WriteAll(dir.path / "content" / "layouts" / "HomeScene.json", "{ \"name\": ");
+  WriteAll(dir / "not-a-folder", "x");
+  const RunResult r = RunMain(
+      {"--headless", "--data-dir", dir / "not-a-folder", "--content", dir / "content", "--bench-frames", "1"});
+  EXPECT_EQ(r.code, 2);
+  EXPECT_EQ(r.err.rfind("wordpoll: cannot use the data folder", 0), 0u) << r.err;
+  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
 }
 
 TEST(CommandLine, HelpAndVersion) {

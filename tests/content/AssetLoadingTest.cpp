@@ -3,6 +3,7 @@
 #include "content/ContentFixture.h"
 
 #include "locale/LocalizationController.h"
+#include "quiz/LevelAssetJson.h"
 
 #include <gmock/gmock.h>
 
@@ -183,6 +184,57 @@ TEST_F(ContentTest, PackageObjectsAreReusedUntilReleased) {
   EXPECT_EQ(ResourceController::Instance().UnloadUnusedAssets(false), 0);  // on the next frame
   loop.Advance(0.02);
   EXPECT_LT(ResourceController::Instance().LoadedAssetCount(), before);
+}
+
+// --- the level package, read ahead on a thread of its own
+
+// Gives a read started now the time to finish (it has nothing to wait for, so it does).
+void LetTheReadFinish() { std::this_thread::sleep_for(std::chrono::milliseconds(100)); }
+
+TEST_F(ContentTest, TheLevelsReadAheadAreThePackagesLevelsAndComeAtTheirStep) {
+  BuildShipped("1.0.0");
+  const fs::path package = shipped / "StreamingAssets" / "abres" / "englishgamestage";
+  const auto direct = AssetLoading::ReadLevelPackage(package.string(), "EnglishGameStage");
+  ASSERT_TRUE(direct);
+  StartGame();
+  LetTheReadFinish();
+  loop.Advance(0.15);  // read long ago, but D has not taken it yet
+  EXPECT_EQ(game->CurrentGameLevelAsset, nullptr);
+  loop.Advance(0.1);
+  ASSERT_TRUE(game->AssetIsLoaded);
+  ASSERT_TRUE(game->CurrentGameLevelAsset);
+  EXPECT_EQ(ToJson(*game->CurrentGameLevelAsset), ToJson(*direct));
+}
+
+TEST_F(ContentTest, ADamagedPackageReadAheadIsReportedAtItsStepOnceAndOnlyIfTheStepComes) {
+  BuildShipped("1.0.0");
+  const fs::path package = shipped / "StreamingAssets" / "abres" / "englishgamestage";
+  WriteFile(package, ReadFile(package).substr(0, 200));
+  const std::string damaged = "Package " + package.string() + " is damaged";
+
+  // A load replaced before its step says nothing of what it read.
+  StartGame();
+  LetTheReadFinish();
+  loop.Advance(0.15);
+  EXPECT_EQ(logs.Containing(damaged), 0);
+  game->NativeCheckVersion();
+  LetTheReadFinish();
+  loop.Advance(0.15);
+  EXPECT_EQ(logs.Containing(damaged), 0);
+  loop.Advance(0.1);
+  EXPECT_EQ(logs.Containing(damaged), 1);
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(LevelTag(), "v1");  // from the resource shipped outside the packages
+  EXPECT_EQ(logs.Containing(damaged), 1);
+}
+
+TEST_F(ContentTest, APackageChangedAfterItWasReadAheadIsReadAgainAtItsStep) {
+  BuildShipped("1.0.0", "first");
+  StartGame();
+  LetTheReadFinish();
+  BuildShipped("1.0.0", "second-one");
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(LevelTag(), "second-one");
 }
 
 // --- the version check

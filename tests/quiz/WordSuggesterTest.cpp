@@ -74,6 +74,30 @@ TEST_F(WordListTest, MissingListStaysEmptyWithAnErrorLine) {
   EXPECT_EQ(words.GetTheTipsWordEvent("aba", context), "");
 }
 
+TEST_F(WordListTest, FilesAreReadAtTheCallAndALaterLoadReplacesOneStillBeingIndexed) {
+  ShipWordLists("English", {3, 4, 5, 6, 7});
+  ShipWordLists("Portugal", {3, 4});
+  WordSuggester words;
+  support::LogCapture log;
+  words.LoadAllWords(LanguageType::English);
+  words.LoadAllWords(LanguageType::Portugal);
+  // What is missing is said at once; what was read no longer needs the files.
+  EXPECT_EQ(log.Messages(log::kError).size(), 6u);  // lists 5 to 10
+  EXPECT_TRUE(log.Has("Words/Portugal/10", log::kError));
+  std::filesystem::remove_all(folder.Path() / "Resources/Words");
+  EXPECT_EQ(words.LoadedLanguage(), LanguageType::Portugal);
+  for (int n : {3, 4}) {
+    const std::vector<std::string> real = RealList("Portugal", n);
+    ASSERT_EQ(words.WordList(n).size(), real.size()) << n;
+    EXPECT_EQ(words.WordList(n).back(), ToUpper(real.back(), LanguageType::Portugal)) << n;
+  }
+  for (int n = 5; n <= 10; ++n) EXPECT_TRUE(words.WordList(n).empty()) << n;
+  SuggestionContext context;
+  context.language = LanguageType::Portugal;
+  const std::string suggestion = words.GetTheTipsWordEvent("ca", context);
+  EXPECT_EQ(suggestion.rfind("CA", 0), 0u) << suggestion;
+}
+
 TEST(ChangeWordTest, FoldsAnAccentOnlyWhenThePlainLetterIsThere) {
   const struct {
     LanguageType language;
