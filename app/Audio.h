@@ -1,10 +1,10 @@
 #pragma once
 // Sound out. MixerAudioSink plays the clips (synthesised at build time into the shipped sounds/
-// folder, one NAME.wav each) through SDL2_mixer: an effect is loaded when it is first played or
-// asked for (a fraction of a millisecond; loading all of them held up the start by several), music
-// streamed from its file when it starts. SilentAudioSink
-// plays nothing but keeps the same state (what played, whether music runs), for headless runs
-// and machines without a sound device.
+// folder, one NAME.wav each) through SDL2_mixer, loaded when the sink opens: an effect is loaded
+// when it is first played or asked for (a fraction of a millisecond; loading all of them held up
+// the start by several), music streamed from its file when it starts. SilentAudioSink plays
+// nothing but keeps the same state (what played, whether music runs), for headless runs, machines
+// without a sound device and the first frame, before the device opens.
 #include "engine/AudioSink.h"
 
 #include <SDL_mixer.h>

@@ -137,7 +137,7 @@ class WordSuggester {
   LanguageType loaded_ = LanguageType::English;
   LevelWordsIndex level_;
   QuestionSpellings question_;
-  mutable Background<Lists> pending_;  // last: waited for before anything it reads goes
+  mutable Background<Lists> pending_;  // the lists being built; waited for when this object goes
 };
 
 // Splits text at every ',' (surrounding ASCII blanks trimmed, empty entries dropped).
