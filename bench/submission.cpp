@@ -81,11 +81,17 @@ struct Round {
   }
 };
 
+// Found words between two Saves: the game saves when a level is settled (three rounds of a
+// handful of answers), then the next level's first writes restart the log (one sync of its
+// header), so neither the checkpoint nor the restart falls inside a submission.
+constexpr int kWordsPerLevel = 20;
+
 // A word that finds an answer, with the round put back after each submission.
 void SubmitFoundWord(benchmark::State& state, bool lateInLevel) {
   Round round;
   round.lateInLevel = lateInLevel;
   round.Reset();
+  int submitted = 0;
   for (auto _ : state) {
     std::optional<wp::ButtonInfo> info;
     {
@@ -94,6 +100,7 @@ void SubmitFoundWord(benchmark::State& state, bool lateInLevel) {
     }
     if (!info || !info->IsCorrcet) state.SkipWithError("the word should have scored");
     state.PauseTiming();
+    if (++submitted % kWordsPerLevel == 0) round.prefs->Save();  // the level's end
     round.Reset();
     state.ResumeTiming();
   }

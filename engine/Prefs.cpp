@@ -25,6 +25,13 @@ constexpr std::string_view kTag = "Prefs";
 constexpr int kBusyTimeoutMs = 250;
 // Our own marker for "integrity_check did not say ok".
 constexpr int kIntegrityFailed = SQLITE_CORRUPT;
+// Save() checkpoints the log at the game's safe points; SQLite's own checkpoint (a sync and a
+// copy into the main file, milliseconds on a disk, inside whatever write crosses the mark) only
+// bounds the log of a session that never saves: 4096 pages, 16 MiB.
+constexpr int kAutoCheckpointPages = 4096;
+// A checkpointed log is written again from its start, over pages the file already has (cheaper
+// per commit than growing an emptied file); what it grew beyond this is cut when it restarts.
+constexpr int kLogKeptBytes = 2 << 20;
 
 // Faults of the file's content: the file is moved aside and a fresh store starts. Anything else
 // (locked, unreachable, disk trouble) leaves the file alone.
@@ -83,7 +90,8 @@ Prefs::~Prefs() { Close(); }
 
 void Prefs::Close() {
   if (inTransaction_) CommitBatch();
-  for (sqlite3_stmt** statement : {&upsert_, &delete_, &delete_all_, &select_one_, &select_all_}) {
+  for (sqlite3_stmt** statement :
+       {&upsert_, &delete_, &delete_all_, &select_one_, &select_all_, &begin_, &commit_, &rollback_}) {
     sqlite3_finalize(*statement);
     *statement = nullptr;
   }
@@ -158,7 +166,10 @@ Prefs::Failure Prefs::TryOpen() {
     std::string mode;
     if (Failure f = run("PRAGMA journal_mode=WAL", &mode); f.code) return f;
     if (mode != "wal") log::Warn(kTag, "The store {} runs in journal mode \"{}\" instead of WAL", path_, mode);
-    return run("PRAGMA synchronous=NORMAL", nullptr);
+    if (Failure f = run("PRAGMA synchronous=NORMAL", nullptr); f.code) return f;
+    if (Failure f = run(("PRAGMA wal_autocheckpoint=" + std::to_string(kAutoCheckpointPages)).c_str(), nullptr); f.code)
+      return f;
+    return run(("PRAGMA journal_size_limit=" + std::to_string(kLogKeptBytes)).c_str(), nullptr);
   };
   // An empty file takes WAL before its table, so it never goes through a rollback journal (and
   // its syncs); a file with content is checked against our schema first.
@@ -183,6 +194,9 @@ Prefs::Failure Prefs::TryOpen() {
       {&delete_all_, "DELETE FROM prefs"},
       {&select_one_, "SELECT value FROM prefs WHERE key = ?1"},
       {&select_all_, "SELECT key, value FROM prefs"},
+      {&begin_, "BEGIN IMMEDIATE"},
+      {&commit_, "COMMIT"},
+      {&rollback_, "ROLLBACK"},
   };
   for (const auto& s : statements) {
     if (Failure f = Prepare(s.statement, s.sql); f.code) return f;
@@ -401,9 +415,15 @@ Prefs::Batch::~Batch() {
   if (--prefs_->batchDepth_ == 0 && prefs_->inTransaction_) prefs_->CommitBatch();
 }
 
+int Prefs::Run(sqlite3_stmt* statement) {
+  const int rc = sqlite3_step(statement);
+  sqlite3_reset(statement);
+  return rc;
+}
+
 bool Prefs::BeginIfBatched() {
   if (batchDepth_ == 0 || inTransaction_) return true;
-  if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+  if (Run(begin_) != SQLITE_DONE) {
     log::Error(kTag, "Could not start a transaction in {}: {}", path_, sqlite3_errmsg(db_));
     return false;
   }
@@ -413,7 +433,7 @@ bool Prefs::BeginIfBatched() {
 
 bool Prefs::CommitBatch() {
   inTransaction_ = false;
-  if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) {
+  if (Run(commit_) == SQLITE_DONE) {
     ++commits_;
     return true;
   }
@@ -423,7 +443,7 @@ bool Prefs::CommitBatch() {
 }
 
 void Prefs::ReloadAfterRollback() {
-  if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  if (!sqlite3_get_autocommit(db_)) Run(rollback_);
   inTransaction_ = false;
   std::unordered_map<std::string, Value, KeyHash, std::equal_to<>> reloaded;
   if (LoadAll(reloaded).code == 0) values_ = std::move(reloaded);
@@ -446,7 +466,7 @@ bool Prefs::RunWrite(sqlite3_stmt* statement, std::string_view key, const char* 
   if (inTransaction_) {
     ReloadAfterRollback();  // the batch's earlier writes are gone with it
   } else if (!sqlite3_get_autocommit(db_)) {
-    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    Run(rollback_);
   }
   return false;
 }
@@ -473,6 +493,10 @@ bool Prefs::SetInt(std::string_view key, std::int64_t value) {
     log::Error(kTag, "Could not write \"{}\": the store {} is not open", key, path_);
     return false;
   }
+  if (const Value* held = Find(key)) {
+    // Memory matches the file (or the open batch), so the value is already there.
+    if (const auto* number = std::get_if<std::int64_t>(held); number && *number == value) return true;
+  }
   sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
   sqlite3_bind_int64(upsert_, 2, value);
   if (!RunWrite(upsert_, key, "write")) {
@@ -491,6 +515,9 @@ bool Prefs::SetString(std::string_view key, std::string_view value) {
   if (!db_) {
     log::Error(kTag, "Could not write \"{}\": the store {} is not open", key, path_);
     return false;
+  }
+  if (const Value* held = Find(key)) {
+    if (const auto* text = std::get_if<std::string>(held); text && *text == value) return true;
   }
   sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
   sqlite3_bind_text(upsert_, 2, value.data(), static_cast<int>(value.size()), SQLITE_STATIC);
@@ -541,13 +568,14 @@ bool Prefs::Save() {
   }
   if (inTransaction_ && !CommitBatch()) return false;
   if (commits_ == savedAt_ && folderSynced_) return true;  // nothing new since the last save
-  // With synchronous=NORMAL a checkpoint syncs the log before copying it and the main file after.
-  const int rc = sqlite3_wal_checkpoint_v2(db_, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+  // With synchronous=NORMAL a checkpoint syncs the log before copying it and the main file after;
+  // RESTART has the next write start the log over.
+  const int rc = sqlite3_wal_checkpoint_v2(db_, "main", SQLITE_CHECKPOINT_RESTART, nullptr, nullptr);
   if (rc != SQLITE_OK) {
     log::Error(kTag, "Could not save the store {}: {}", path_, sqlite3_errmsg(db_));
     return false;
   }
-  // The files' names need the folder synced once; the log is truncated, never removed, after that.
+  // The files' names need the folder synced once; the log is reused, never removed, after that.
   if (!folderSynced_) SyncFolder(fs::path(path_).parent_path());
   folderSynced_ = true;
   savedAt_ = commits_;

@@ -55,12 +55,14 @@ class Prefs {
   std::string ToJson(int indent = -1) const;
 
   // --- writes (true once committed; on failure an error is logged and nothing changes)
+  // Writing the value a key already holds touches nothing: no commit, no onCommitted.
   bool SetInt(std::string_view key, std::int64_t value);
   bool SetString(std::string_view key, std::string_view value);
   bool DeleteKey(std::string_view key);
   bool DeleteAll();
   // Checkpoints the log into the main file and syncs it to the disk (inside a Batch, what it
-  // wrote so far is committed first).
+  // wrote so far is committed first). Call it at safe points: writes never checkpoint unless the
+  // log has grown large without a Save.
   bool Save();
   // Called after every committed write with its key and whether it removed the key (the crash
   // tests stop the process there).
@@ -103,6 +105,8 @@ class Prefs {
   void Close();
   // Runs a bound write statement; on failure logs, rolls back and re-reads `key` from the file.
   bool RunWrite(sqlite3_stmt* statement, std::string_view key, const char* what);
+  // Steps a statement without rows once and resets it; SQLite's result.
+  int Run(sqlite3_stmt* statement);
   // Inside a Batch: opens its transaction before the first write. False (logged) on failure.
   bool BeginIfBatched();
   // Commits the open transaction; on failure rolls back and re-reads memory from the file.
@@ -120,6 +124,9 @@ class Prefs {
   sqlite3_stmt* delete_all_ = nullptr;
   sqlite3_stmt* select_one_ = nullptr;
   sqlite3_stmt* select_all_ = nullptr;
+  sqlite3_stmt* begin_ = nullptr;
+  sqlite3_stmt* commit_ = nullptr;
+  sqlite3_stmt* rollback_ = nullptr;
   std::unordered_map<std::string, Value, KeyHash, std::equal_to<>> values_;
   std::uint64_t commits_ = 0;
   std::uint64_t savedAt_ = 0;  // commits_ at the last Save

@@ -220,7 +220,14 @@ TEST_F(StartupFlow, ShutdownReportsTheBalancesAndSavesTheStore) {
     EXPECT_EQ(r["properties"]["bulb_left"], 0);
   }
   EXPECT_EQ(shutdowns, 1);
-  EXPECT_TRUE(!fs::exists(wal) || fs::file_size(wal) == 0) << "the log was written into the main file";
+  {
+    // The log was written into the main file: a copy of that file alone reads as the store does.
+    StartupDir other;
+    fs::copy_file(dir.path / "prefs.sqlite", other.path / "alone.sqlite");
+    Prefs alone(other / "alone.sqlite");
+    EXPECT_EQ(alone.ToJson(), Engine().prefs->ToJson());
+    EXPECT_NE(alone.ToJson().find("1234"), std::string::npos);
+  }
 
   // The next start reads what was saved and counts no new login day.
   CloseServices();

@@ -136,17 +136,90 @@ TEST_F(PrefsTest, DeleteAllEmptiesTheFile) {
   EXPECT_EQ(prefs.GetInt("c"), 3);
 }
 
-TEST_F(PrefsTest, FileUsesWalAndSaveEmptiesTheLog) {
+TEST_F(PrefsTest, FileUsesWalAndSaveMovesTheLogIntoTheMainFile) {
   Prefs prefs(path);
   for (int i = 0; i < 50; ++i) ASSERT_TRUE(prefs.SetInt("k" + std::to_string(i), i));
-  ASSERT_GT(fs::file_size(path + "-wal"), 0u);
+  const auto logSize = fs::file_size(path + "-wal");
+  ASSERT_GT(logSize, 0u);
   ASSERT_TRUE(prefs.Save());
-  EXPECT_EQ(fs::file_size(path + "-wal"), 0u);
+  {
+    // The main file alone holds everything, as after a power loss that took the log.
+    TempDir other;
+    fs::copy_file(path, other.File("alone.sqlite"));
+    RawDb raw(other.File("alone.sqlite"));
+    EXPECT_EQ(raw.Scalar("SELECT count(*) FROM prefs"), "50");
+    EXPECT_EQ(raw.Scalar("SELECT value FROM prefs WHERE key = 'k49'"), "49");
+  }
+  // The log is written again from its start: it neither grows nor has to be grown again.
+  for (int i = 0; i < 10; ++i) ASSERT_TRUE(prefs.SetInt("k" + std::to_string(i * 5 + 4), 50));
+  EXPECT_EQ(fs::file_size(path + "-wal"), logSize);
 
   RawDb raw(path);
   EXPECT_EQ(raw.Scalar("PRAGMA journal_mode"), "wal");
-  EXPECT_EQ(raw.Scalar("SELECT count(*) FROM prefs"), "50");
-  EXPECT_EQ(raw.Scalar("SELECT value FROM prefs WHERE key = 'k49'"), "49");
+  EXPECT_EQ(raw.Scalar("SELECT value FROM prefs WHERE key = 'k49'"), "50");
+}
+
+TEST_F(PrefsTest, WritingTheValueAKeyHoldsTouchesNothing) {
+  Prefs prefs(path);
+  ASSERT_TRUE(prefs.SetInt("coins", 5));
+  ASSERT_TRUE(prefs.SetString("name", "Ana"));
+  ASSERT_TRUE(prefs.SetString("digits", "5"));
+  const std::string log = wp::support::ReadFile(path + "-wal");
+  int reported = 0;
+  prefs.onCommitted = [&](std::string_view, bool) { ++reported; };
+  const std::uint64_t commits = prefs.Commits();
+
+  EXPECT_TRUE(prefs.SetInt("coins", 5));
+  EXPECT_TRUE(prefs.SetString("name", "Ana"));
+  {
+    Prefs::Batch batch(&prefs);
+    EXPECT_TRUE(prefs.SetInt("coins", 5));
+    EXPECT_TRUE(prefs.SetString("digits", "5"));
+  }
+  EXPECT_EQ(prefs.Commits(), commits);
+  EXPECT_EQ(reported, 0);
+  EXPECT_TRUE(wp::support::ReadFile(path + "-wal") == log) << "an unchanged write reached the file";
+
+  // The same digits as the other type, or a new value, are changes.
+  EXPECT_TRUE(prefs.SetInt("digits", 5));
+  EXPECT_TRUE(prefs.SetString("coins", "5"));
+  EXPECT_TRUE(prefs.SetString("name", "Bea"));
+  EXPECT_EQ(prefs.Commits(), commits + 3);
+  EXPECT_EQ(reported, 3);
+  Prefs reopened(path);
+  EXPECT_EQ(reopened.GetInt("digits", -1), 5);
+  EXPECT_EQ(reopened.GetString("coins"), "5");
+  EXPECT_EQ(reopened.GetString("name"), "Bea");
+}
+
+// Writes leave the main file alone (SQLite would checkpoint into it every 1000 pages, inside
+// whatever write crossed the mark); Save checkpoints, and only a log grown to 4096 pages without
+// a Save is checkpointed by a write. A long log is cut back once it starts over.
+TEST_F(PrefsTest, OnlySaveOrAVeryLongLogCheckpoints) {
+  Prefs prefs(path);
+  ASSERT_TRUE(prefs.SetInt("coins", 0));
+  ASSERT_TRUE(prefs.Save());
+  const std::string saved = wp::support::ReadFile(path);
+  int value = 0;
+  auto commit = [&](int count) {
+    for (int i = 0; i < count; ++i) ASSERT_TRUE(prefs.SetInt("coins", ++value));
+  };
+
+  commit(1500);  // one page each
+  EXPECT_TRUE(wp::support::ReadFile(path) == saved) << "a write checkpointed";
+  EXPECT_GT(fs::file_size(path + "-wal"), 1500u * 4096);
+  ASSERT_TRUE(prefs.Save());
+  EXPECT_FALSE(wp::support::ReadFile(path) == saved);
+  EXPECT_EQ(RawDb(path).Scalar("SELECT value FROM prefs WHERE key = 'coins'"), "1500");
+  commit(1);
+  EXPECT_LE(fs::file_size(path + "-wal"), 2u << 20);
+
+  const std::string before = wp::support::ReadFile(path);
+  commit(4000);
+  EXPECT_TRUE(wp::support::ReadFile(path) == before);
+  commit(200);
+  EXPECT_FALSE(wp::support::ReadFile(path) == before) << "the log grows without bound";
+  EXPECT_LE(fs::file_size(path + "-wal"), 2u << 20);
 }
 
 TEST_F(PrefsTest, DumpListsEveryKeyAsJson) {
